@@ -1,0 +1,100 @@
+#pragma once
+
+#include "tavremik/catalogue.h"
+
+#include <array>
+#include <bitset>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tavremik {
+
+// The seven laboratory reference tables in append order.
+enum class LabTable : std::uint8_t {
+    LaboratoryIndicators = 1,  // Check6
+    SerumHormones,             // Check7
+    SerumEnzymes,              // Check8
+    UrineBiochemistry,         // Check9
+    Coagulation,               // Check10
+    BloodCount,                // Check11
+    Immunology,                // Check12
+};
+
+inline constexpr int kLabTableCount = 7;
+
+// One body line of a table. A part is absent when its gap is negative or its text is null; the
+// line ends after its last present part.
+struct LabTableLine {
+    std::u16string_view name;
+    int valueGap = -1;
+    std::u16string_view value;
+    int siGap = -1;
+    std::u16string_view siValue;
+};
+
+std::u16string_view labTableHeading(LabTable table);
+// The caption of the table's check box on the selection window.
+std::u16string_view labTableCaption(LabTable table);
+std::span<const LabTableLine> labTableLines(LabTable table);
+
+// Which tables are ticked; bit 0 is table 1.
+using LabTableSelection = std::bitset<kLabTableCount>;
+LabTableSelection labTableBit(LabTable table);
+
+// The finished texts of the seven tables, in table order.
+struct LabTableTexts {
+    std::array<std::u16string, kLabTableCount> texts;
+    const std::u16string& text(LabTable table) const { return texts[static_cast<std::size_t>(table) - 1]; }
+};
+
+LabTableTexts BuildLabTables();
+// The article with the text of every ticked table appended, in table order.
+std::u16string AppendLabTables(std::u16string article, const LabTableTexts& tables, LabTableSelection ticked);
+
+// Which topics are ticked; bit 0 is topic I.
+using TopicSelection = std::bitset<kTopicCount>;
+TopicSelection topicBit(TopicId topic);
+
+// Which section boxes are ticked; bit n is SectionKind n.
+using SectionSelection = std::bitset<kSectionKinds.size()>;
+SectionSelection sectionBit(SectionKind kind);
+
+struct TopicComposeRequest {
+    TopicId topic = TopicId::I;
+    SectionSelection sections;
+    bool wholeArticle = false;
+    LabTableSelection labTables;
+};
+
+struct ComposedArticle {
+    std::u16string caption;
+    std::u16string text;
+};
+
+// The article for one topic: the ticked sections in catalogue order (or the whole article when
+// wholeArticle is set), then the ticked tables. Sections the topic lacks are ignored.
+ComposedArticle ComposeTopicArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
+                                    const TopicComposeRequest& request);
+
+// The whole articles of the ticked topics in topic order, then the ticked tables.
+std::u16string ComposeCombinedArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
+                                      TopicSelection topics, LabTableSelection labTables);
+
+struct WindowPosition {
+    long left = 0;
+    long top = 0;
+};
+
+// Left and top of a window centred on the screen, all in twips: each difference is rounded to a
+// whole number (half to even) and then halved, truncating toward zero.
+WindowPosition CentreOnScreen(double screenWidth, double screenHeight, double windowWidth, double windowHeight);
+
+// UTF-16 article text to UTF-8, for output outside the program. Unpaired surrogates become U+FFFD.
+std::string toUtf8(std::u16string_view text);
+// UTF-8 to UTF-16; invalid sequences become U+FFFD.
+std::u16string fromUtf8(std::string_view text);
+
+}  // namespace tavremik

@@ -1,0 +1,180 @@
+#include "cli.h"
+
+#include "tavremik/compose.h"
+
+#include <optional>
+#include <string_view>
+
+namespace tavremik::cli {
+namespace {
+
+constexpr int kUsageError = 2;
+
+constexpr std::string_view kUsage =
+    "Usage:\n"
+    "  tavremik-compose --topic T [--section KIND]... [--whole] [--lab N]...\n"
+    "  tavremik-compose --combine T[,T...] [--lab N]...\n"
+    "  tavremik-compose --topic T --caption\n"
+    "  tavremik-compose --list\n"
+    "  tavremik-compose --help\n"
+    "\n"
+    "Prints the article that the article window would hold, as UTF-8 with CR LF line breaks.\n"
+    "  T     topic: roman numeral I..XV or number 1..15\n"
+    "  KIND  Definition, Examination, TreatmentMeasures, InpatientDuration, TreatmentRequirements\n"
+    "  N     laboratory table 1..7, in table order\n";
+
+struct UsageError {
+    std::string message;
+};
+
+std::string validKinds(const Topic& topic, std::string_view separator = ", ")
+{
+    std::string kinds;
+    for (const SectionEntry& section : topic.sectionGenerators) {
+        if (!kinds.empty())
+            kinds += separator;
+        kinds += sectionKindName(section.kind);
+    }
+    return kinds;
+}
+
+TopicId topicArgument(std::string_view value)
+{
+    if (std::optional<TopicId> topic = parseTopic(value))
+        return *topic;
+    throw UsageError{"unknown topic '" + std::string(value) + "'; valid topics are I..XV or 1..15"};
+}
+
+struct Options {
+    std::optional<TopicId> topic;
+    std::optional<TopicSelection> combine;
+    std::vector<std::string> sections;
+    bool whole = false;
+    bool caption = false;
+    bool list = false;
+    bool help = false;
+    LabTableSelection labs;
+};
+
+Options parse(const std::vector<std::string>& arguments)
+{
+    Options options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& option = arguments[i];
+        const auto value = [&]() -> std::string_view {
+            if (i + 1 >= arguments.size())
+                throw UsageError{"option " + option + " needs a value"};
+            return arguments[++i];
+        };
+        if (option == "--topic") {
+            if (options.topic)
+                throw UsageError{"--topic given twice; one topic per article (use --combine for several)"};
+            options.topic = topicArgument(value());
+        } else if (option == "--combine") {
+            if (options.combine)
+                throw UsageError{"--combine given twice; list all topics in one comma-separated value"};
+            TopicSelection topics;
+            std::string_view list = value();
+            while (true) {
+                const std::size_t comma = list.find(',');
+                topics |= topicBit(topicArgument(list.substr(0, comma)));
+                if (comma == std::string_view::npos)
+                    break;
+                list.remove_prefix(comma + 1);
+            }
+            options.combine = topics;
+        } else if (option == "--section") {
+            options.sections.emplace_back(value());
+        } else if (option == "--whole") {
+            options.whole = true;
+        } else if (option == "--lab") {
+            const std::string_view table = value();
+            if (table.size() != 1 || table[0] < '1' || table[0] > '7')
+                throw UsageError{"unknown laboratory table '" + std::string(table) + "'; valid tables are 1..7"};
+            options.labs.set(static_cast<std::size_t>(table[0] - '1'));
+        } else if (option == "--caption") {
+            options.caption = true;
+        } else if (option == "--list") {
+            options.list = true;
+        } else if (option == "--help") {
+            options.help = true;
+        } else {
+            throw UsageError{"unknown option '" + option +
+                             "'; valid options are --topic, --section, --whole, --lab, --combine, --caption, "
+                             "--list, --help"};
+        }
+    }
+    return options;
+}
+
+std::string listing(const ProtocolCatalogue& catalogue)
+{
+    std::string out;
+    for (const Topic& topic : catalogue.topics()) {
+        out += romanNumeral(topic.id);
+        out += '\t' + toUtf8(topic.tabCaption) + '\t' + toUtf8(topic.articleCaption) + '\t' +
+               validKinds(topic, ",") + '\n';
+    }
+    return out;
+}
+
+Result compose(const Options& options)
+{
+    const ProtocolCatalogue& catalogue = builtInCatalogue();
+    const bool single = options.topic.has_value();
+    const bool alone = options.help || options.list;
+    const int modes = int(single) + int(options.combine.has_value()) + int(alone);
+    if (options.help && modes == 1 && options.sections.empty() && !options.whole && options.labs.none() &&
+        !options.caption)
+        return {0, std::string(kUsage), {}};
+    if (options.list && !options.help && modes == 1 && options.sections.empty() && !options.whole &&
+        options.labs.none() && !options.caption)
+        return {0, listing(catalogue), {}};
+    if (alone)
+        throw UsageError{std::string(options.help ? "--help" : "--list") + " takes no other option"};
+    if (modes == 0)
+        throw UsageError{"nothing to compose; give --topic, --combine, --list or --help"};
+    if (modes > 1)
+        throw UsageError{"--topic and --combine cannot be used together"};
+
+    const LabTableTexts tables = BuildLabTables();
+    if (options.combine) {
+        if (options.whole || !options.sections.empty() || options.caption)
+            throw UsageError{std::string(options.caption        ? "--caption"
+                                         : options.whole        ? "--whole"
+                                                                : "--section") +
+                             " cannot be used with --combine, which always takes whole articles"};
+        return {0, toUtf8(ComposeCombinedArticle(catalogue, tables, *options.combine, options.labs)), {}};
+    }
+
+    const Topic& topic = catalogue.topic(*options.topic);
+    TopicComposeRequest request{topic.id, {}, options.whole, options.labs};
+    for (const std::string& name : options.sections) {
+        const std::optional<SectionKind> kind = parseSectionKind(name);
+        if (!kind || !topic.hasSection(*kind))
+            throw UsageError{(kind ? "topic " + std::string(romanNumeral(topic.id)) + " has no section '"
+                                   : "unknown section kind '") +
+                             name + "'; valid kinds for topic " + std::string(romanNumeral(topic.id)) + " are " +
+                             validKinds(topic)};
+        request.sections |= sectionBit(*kind);
+    }
+    if (options.caption) {
+        if (options.whole || !options.sections.empty() || options.labs.any())
+            throw UsageError{"--caption goes alone with --topic"};
+        return {0, toUtf8(topic.articleCaption) + '\n', {}};
+    }
+    return {0, toUtf8(ComposeTopicArticle(catalogue, tables, request).text), {}};
+}
+
+}  // namespace
+
+Result run(const std::vector<std::string>& arguments)
+{
+    try {
+        return compose(parse(arguments));
+    } catch (const UsageError& error) {
+        return {kUsageError, {}, "tavremik-compose: " + error.message + "\nTry 'tavremik-compose --help'.\n"};
+    }
+}
+
+}  // namespace tavremik::cli

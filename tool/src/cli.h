@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace tavremik::cli {
+
+struct Result {
+    int exitStatus = 0;
+    std::string out;  // exactly what goes to stdout
+    std::string err;  // exactly what goes to stderr
+};
+
+// Runs tavremik-compose on its arguments (without the program name) and returns what it prints.
+Result run(const std::vector<std::string>& arguments);
+
+}  // namespace tavremik::cli
