@@ -1,0 +1,183 @@
+#include "tavremik/compose.h"
+
+#include <gtest/gtest.h>
+
+namespace tavremik {
+namespace {
+
+const ProtocolCatalogue& catalogue()
+{
+    return builtInCatalogue();
+}
+
+const LabTableTexts& tables()
+{
+    static const LabTableTexts texts = BuildLabTables();
+    return texts;
+}
+
+std::u16string section(TopicId topic, SectionKind kind)
+{
+    return SectionGenerator(topic, kind)();
+}
+
+TopicComposeRequest request(TopicId topic, std::initializer_list<SectionKind> kinds, bool whole = false,
+                            LabTableSelection labs = {})
+{
+    TopicComposeRequest r{topic, {}, whole, labs};
+    for (SectionKind kind : kinds)
+        r.sections |= sectionBit(kind);
+    return r;
+}
+
+std::u16string headingLine(TopicId topic, SectionKind kind)
+{
+    return std::u16string(10, u' ') + std::u16string(catalogue().topic(topic).heading(kind));
+}
+
+TEST(ComposeTopicArticle, NothingTickedGivesTheCaptionAndAnEmptyText)
+{
+    const ComposedArticle article = ComposeTopicArticle(catalogue(), tables(), request(TopicId::I, {}));
+    EXPECT_EQ(article.caption, u"Гастроэзофагиальный рефлюкс с эзофагитом  ");
+    EXPECT_EQ(article.text, u"");
+}
+
+TEST(ComposeTopicArticle, OnlyTablesTickedGivesTheTablesAlone)
+{
+    const LabTableSelection labs = labTableBit(LabTable::LaboratoryIndicators) | labTableBit(LabTable::Immunology);
+    const ComposedArticle article = ComposeTopicArticle(catalogue(), tables(), request(TopicId::IX, {}, false, labs));
+    EXPECT_EQ(article.text,
+              tables().text(LabTable::LaboratoryIndicators) + tables().text(LabTable::Immunology));
+}
+
+TEST(ComposeTopicArticle, SectionsFollowCatalogueOrderWhateverTheTicks)
+{
+    const auto later = request(TopicId::XI, {SectionKind::InpatientDuration, SectionKind::Definition});
+    EXPECT_EQ(ComposeTopicArticle(catalogue(), tables(), later).text,
+              section(TopicId::XI, SectionKind::Definition) + section(TopicId::XI, SectionKind::InpatientDuration));
+}
+
+TEST(ComposeTopicArticle, AnArticleWithoutItsFirstSectionOpensWithTwoEmptyLinesAndAHeading)
+{
+    const std::u16string text =
+        ComposeTopicArticle(catalogue(), tables(), request(TopicId::XI, {SectionKind::TreatmentRequirements})).text;
+    const std::u16string opening = u"\r\n\r\n" + headingLine(TopicId::XI, SectionKind::TreatmentRequirements);
+    EXPECT_EQ(text.substr(0, opening.size() + 2), opening + u"\r\n");
+    EXPECT_EQ(text.find(catalogue().topic(TopicId::XI).title), std::u16string::npos) << "no title line";
+}
+
+TEST(ComposeTopicArticle, WholeArticleWinsOverSectionTicks)
+{
+    for (const Topic& topic : catalogue().topics()) {
+        TopicComposeRequest all{topic.id, {}, false, {}};
+        for (const SectionEntry& s : topic.sectionGenerators)
+            all.sections |= sectionBit(s.kind);
+        const std::u16string joined = ComposeTopicArticle(catalogue(), tables(), all).text;
+        const auto whole = request(topic.id, {SectionKind::Examination}, true, labTableBit(LabTable::BloodCount));
+        EXPECT_EQ(ComposeTopicArticle(catalogue(), tables(), whole).text, joined + tables().text(LabTable::BloodCount))
+            << "topic " << romanNumeral(topic.id);
+        EXPECT_EQ(joined, topic.wholeArticleGenerator()) << "topic " << romanNumeral(topic.id);
+    }
+}
+
+TEST(ComposeTopicArticle, DefinitionTickIsIgnoredForTopicsWithoutIt)
+{
+    for (TopicId topic : {TopicId::II, TopicId::III}) {
+        const auto r = request(topic, {SectionKind::Definition, SectionKind::Examination});
+        EXPECT_EQ(ComposeTopicArticle(catalogue(), tables(), r).text, section(topic, SectionKind::Examination));
+        EXPECT_FALSE(catalogue().topic(topic).hasSection(SectionKind::Definition));
+    }
+}
+
+TEST(ComposeTopicArticle, TopicTwoTreatmentMeasuresEndsWithTheTenSpaceLine)
+{
+    const std::u16string ten(10, u' ');
+    const std::u16string last =
+        ComposeTopicArticle(catalogue(), tables(), request(TopicId::II, {SectionKind::TreatmentMeasures})).text;
+    ASSERT_GE(last.size(), 14u);
+    EXPECT_EQ(last.substr(last.size() - 14), u"\r\n\r\n" + ten) << "a blank line, then exactly ten spaces";
+
+    const std::u16string followed =
+        ComposeTopicArticle(catalogue(), tables(),
+                            request(TopicId::II, {SectionKind::TreatmentMeasures, SectionKind::InpatientDuration}))
+            .text;
+    const std::u16string boundary =
+        u"\r\n\r\n" + ten + u"\r\n\r\n" + headingLine(TopicId::II, SectionKind::InpatientDuration) + u"\r\n\r\n";
+    EXPECT_NE(followed.find(boundary), std::u16string::npos);
+}
+
+TEST(ComposeTopicArticle, SectionsAreJoinedByExactlyOneBlankLine)
+{
+    const std::u16string text =
+        ComposeTopicArticle(catalogue(), tables(),
+                            request(TopicId::IV, {SectionKind::Examination, SectionKind::TreatmentRequirements}))
+            .text;
+    const std::u16string examination = section(TopicId::IV, SectionKind::Examination);
+    ASSERT_EQ(text.substr(0, examination.size()), examination);
+    EXPECT_EQ(text.substr(examination.size(), 4), u"\r\n\r\n");
+    EXPECT_EQ(text.substr(examination.size() + 4), section(TopicId::IV, SectionKind::TreatmentRequirements).substr(4))
+        << "one blank line, then the next heading";
+}
+
+TEST(ComposeCombinedArticle, JoinsWholeArticlesInTopicOrderThenTables)
+{
+    const TopicSelection xvAndI = topicBit(TopicId::XV) | topicBit(TopicId::I);
+    EXPECT_EQ(ComposeCombinedArticle(catalogue(), tables(), xvAndI, labTableBit(LabTable::Coagulation)),
+              catalogue().topic(TopicId::I).wholeArticleGenerator() +
+                  catalogue().topic(TopicId::XV).wholeArticleGenerator() + tables().text(LabTable::Coagulation));
+
+    std::u16string every;
+    for (const Topic& topic : catalogue().topics())
+        every += ComposeTopicArticle(catalogue(), tables(), request(topic.id, {}, true)).text;
+    EXPECT_EQ(ComposeCombinedArticle(catalogue(), tables(), TopicSelection().set(), {}), every);
+
+    EXPECT_EQ(ComposeCombinedArticle(catalogue(), tables(), {}, {}), u"");
+    EXPECT_EQ(ComposeCombinedArticle(catalogue(), tables(), topicBit(TopicId::VI), {}),
+              catalogue().topic(TopicId::VI).wholeArticleGenerator());
+}
+
+struct CentreCase {
+    double screen;
+    double window;
+    long expected;
+};
+
+class CentreOnScreenCase : public testing::TestWithParam<CentreCase> {};
+
+TEST_P(CentreOnScreenCase, RoundsHalfToEvenThenHalvesTowardZero)
+{
+    const CentreCase& c = GetParam();
+    const WindowPosition p = CentreOnScreen(c.screen, c.screen, c.window, c.window);
+    EXPECT_EQ(p.left, c.expected);
+    EXPECT_EQ(p.top, c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Differences, CentreOnScreenCase,
+                         testing::Values(CentreCase{19200, 7500, 5850},      // even difference
+                                         CentreCase{19200, 7501, 5849},      // odd: 11699 / 2 drops the half
+                                         CentreCase{1000.5, 1000, 0},        // 0.5 rounds to 0
+                                         CentreCase{1001.5, 1000, 1},        // 1.5 rounds to 2
+                                         CentreCase{1002.5, 1000, 1},        // 2.5 rounds to 2
+                                         CentreCase{1003.5, 1000, 2},        // 3.5 rounds to 4
+                                         CentreCase{4000, 5880, -940},       // larger than the screen
+                                         CentreCase{4000, 5881, -940},       // -1881 / 2 truncates toward zero
+                                         CentreCase{1000, 1002.5, -1}));     // -2.5 rounds to -2
+
+TEST(CentreOnScreen, UsesWidthForLeftAndHeightForTop)
+{
+    const WindowPosition p = CentreOnScreen(19200, 10800, 7500, 5715);
+    EXPECT_EQ(p.left, 5850);
+    EXPECT_EQ(p.top, 2542);
+}
+
+TEST(Utf8, RoundTripsArticleCharacters)
+{
+    const std::u16string text = u"\r\n\r\n          ·   Ёжик - ok \"N\" +/-";
+    EXPECT_EQ(fromUtf8(toUtf8(text)), text);
+    EXPECT_EQ(toUtf8(u"·"), "\xC2\xB7");
+    EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD") << "a lone surrogate";
+    EXPECT_EQ(fromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD") << "an overlong form";
+}
+
+}  // namespace
+}  // namespace tavremik

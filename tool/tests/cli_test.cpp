@@ -1,0 +1,130 @@
+#include "cli.h"
+
+#include "tavremik/compose.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+namespace tavremik {
+namespace {
+
+cli::Result run(std::vector<std::string> arguments)
+{
+    return cli::run(arguments);
+}
+
+std::string expectedTopic(TopicComposeRequest request)
+{
+    return toUtf8(ComposeTopicArticle(builtInCatalogue(), BuildLabTables(), request).text);
+}
+
+TEST(ToolCompose, PrintsExactlyTheArticleTheWindowWouldHold)
+{
+    TopicComposeRequest request{TopicId::IV, sectionBit(SectionKind::Examination) |
+                                                 sectionBit(SectionKind::TreatmentRequirements),
+                                false, labTableBit(LabTable::BloodCount)};
+    const std::string expected = expectedTopic(request);
+    ASSERT_FALSE(expected.empty());
+
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--topic", "IV", "--section", "Examination", "--section", "TreatmentRequirements", "--lab", "6"},
+             {"--lab", "6", "--section", "TreatmentRequirements", "--topic", "4", "--section", "Examination"},
+             {"--topic", "iv", "--section", "TreatmentRequirements", "--section", "Examination", "--section",
+              "Examination", "--lab", "6", "--lab", "6"}}) {
+        const cli::Result result = run(arguments);
+        EXPECT_EQ(result.exitStatus, 0);
+        EXPECT_EQ(result.out, expected);
+        EXPECT_EQ(result.err, "");
+    }
+    EXPECT_EQ(expected.substr(0, 4), "\r\n\r\n") << "CR LF line breaks, nothing appended";
+}
+
+TEST(ToolCompose, NothingTickedIsTheEmptyArticleAndWholeWinsOverSections)
+{
+    EXPECT_EQ(run({"--topic", "II"}).out, "");
+    EXPECT_EQ(run({"--topic", "II", "--lab", "3"}).out, toUtf8(BuildLabTables().text(LabTable::SerumEnzymes)));
+
+    const std::string whole = toUtf8(builtInCatalogue().topic(TopicId::II).wholeArticleGenerator());
+    EXPECT_EQ(run({"--topic", "II", "--whole"}).out, whole);
+    EXPECT_EQ(run({"--topic", "II", "--section", "Examination", "--whole"}).out, whole);
+}
+
+TEST(ToolCompose, CombinesTopicsInTopicOrder)
+{
+    const std::string expected = toUtf8(ComposeCombinedArticle(builtInCatalogue(), BuildLabTables(),
+                                                               topicBit(TopicId::I) | topicBit(TopicId::XV),
+                                                               labTableBit(LabTable::LaboratoryIndicators)));
+    EXPECT_EQ(run({"--combine", "XV,I", "--lab", "1"}).out, expected);
+    EXPECT_EQ(run({"--lab", "1", "--combine", "1,15"}).out, expected);
+}
+
+TEST(ToolCompose, CaptionKeepsItsTrailingSpaces)
+{
+    EXPECT_EQ(run({"--topic", "I", "--caption"}).out, "Гастроэзофагиальный рефлюкс с эзофагитом  \n");
+    EXPECT_EQ(run({"--caption", "--topic", "VIII"}).out, "Гепатиты\n");
+}
+
+TEST(ToolCompose, ListsEveryTopicWithItsCaptionsAndKinds)
+{
+    const cli::Result result = run({"--list"});
+    EXPECT_EQ(result.exitStatus, 0);
+    std::istringstream lines(result.out);
+    std::vector<std::string> all;
+    for (std::string line; std::getline(lines, line);)
+        all.push_back(line);
+    ASSERT_EQ(all.size(), 15u);
+    EXPECT_EQ(all[1], "II\tЯзвы желудка и 12 п.к.\tЯзвы желудка и 12 п.к.\t"
+                      "Examination,TreatmentMeasures,InpatientDuration,TreatmentRequirements");
+    EXPECT_EQ(all[7], "VIII\tГепатиты    \tГепатиты\t"
+                      "Definition,Examination,TreatmentMeasures,InpatientDuration,TreatmentRequirements");
+
+    const cli::Result help = run({"--help"});
+    EXPECT_EQ(help.exitStatus, 0);
+    EXPECT_NE(help.out.find("tavremik-compose --combine T[,T...] [--lab N]..."), std::string::npos);
+}
+
+struct BadInput {
+    std::vector<std::string> arguments;
+    std::vector<std::string> mentions;  // the bad value and the valid choices
+};
+
+class ToolBadInput : public testing::TestWithParam<BadInput> {};
+
+TEST_P(ToolBadInput, FailsWithStatusTwoAndOneMessageNamingTheValue)
+{
+    const cli::Result result = run(GetParam().arguments);
+    EXPECT_EQ(result.exitStatus, 2);
+    EXPECT_EQ(result.out, "") << "nothing on stdout";
+    EXPECT_EQ(result.err.rfind("tavremik-compose: ", 0), 0u) << result.err;
+    for (const std::string& mention : GetParam().mentions)
+        EXPECT_NE(result.err.find(mention), std::string::npos) << "message lacks '" << mention << "': " << result.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ToolBadInput,
+    testing::Values(
+        BadInput{{}, {"--topic", "--combine"}},
+        BadInput{{"--topc", "I"}, {"--topc", "--topic"}},
+        BadInput{{"--topic", "XVI"}, {"XVI", "I..XV", "1..15"}},
+        BadInput{{"--topic", "0"}, {"'0'", "1..15"}},
+        BadInput{{"--topic"}, {"--topic", "needs a value"}},
+        BadInput{{"--topic", "I", "--section"}, {"--section", "needs a value"}},
+        BadInput{{"--topic", "I", "--section", "Diagnosis"}, {"Diagnosis", "TreatmentRequirements"}},
+        BadInput{{"--topic", "II", "--section", "Definition"}, {"Definition", "Examination, TreatmentMeasures"}},
+        BadInput{{"--topic", "I", "--lab", "8"}, {"'8'", "1..7"}},
+        BadInput{{"--topic", "I", "--lab", "0"}, {"'0'", "1..7"}},
+        BadInput{{"--topic", "I", "--lab", "12"}, {"'12'", "1..7"}},
+        BadInput{{"--combine", "I,XX"}, {"XX", "I..XV"}},
+        BadInput{{"--combine", "I,,II"}, {"''", "I..XV"}},
+        BadInput{{"--combine", "I", "--whole"}, {"--whole", "--combine"}},
+        BadInput{{"--combine", "I", "--section", "Examination"}, {"--section", "--combine"}},
+        BadInput{{"--combine", "I", "--topic", "II"}, {"--topic", "--combine"}},
+        BadInput{{"--topic", "I", "--topic", "II"}, {"--topic"}},
+        BadInput{{"--topic", "I", "--caption", "--whole"}, {"--caption"}},
+        BadInput{{"--caption"}, {"--topic"}},
+        BadInput{{"--list", "--topic", "I"}, {"--list"}},
+        BadInput{{"--help", "--lab", "1"}, {"--help"}}));
+
+}  // namespace
+}  // namespace tavremik
