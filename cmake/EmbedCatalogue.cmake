@@ -32,7 +32,7 @@ foreach(topic IN LISTS topics)
         string(REPLACE "\\" "\\\\" text "${text}")
         string(REPLACE "\"" "\\\"" text "${text}")
         string(REPLACE "\n" "\\r\\n\"\n            u\"" text "${text}")
-        string(APPEND cases "    case key(TopicId::${topic}, SectionKind::${kind}):\n        return u\"${text}\";\n")
+        string(APPEND cases "    case key(TopicId::${topic}, SectionKind::${kind}):\n        return u\"${text}\"sv;\n")
     endforeach()
 endforeach()
 
@@ -41,6 +41,8 @@ set(source "// Generated from catalogue/content by cmake/EmbedCatalogue.cmake; e
 
 namespace tavremik {
 namespace {
+using namespace std::string_view_literals;
+
 constexpr int key(TopicId topic, SectionKind kind)
 {
     return topicNumber(topic) * 8 + static_cast<int>(kind);

@@ -111,23 +111,47 @@ bool topicHasSection(TopicId topic, SectionKind kind)
     return !(kind == SectionKind::Definition && (topic == TopicId::II || topic == TopicId::III));
 }
 
+std::size_t SectionGenerator::size() const
+{
+    return kSectionOpening.size() + embeddedSectionBody(topic_, kind_).size();
+}
+
+void SectionGenerator::appendTo(std::u16string& out) const
+{
+    out.append(kSectionOpening).append(embeddedSectionBody(topic_, kind_));
+}
+
 std::u16string SectionGenerator::operator()() const
 {
-    const std::u16string_view body = embeddedSectionBody(topic_, kind_);
     std::u16string text;
-    text.reserve(kSectionOpening.size() + body.size());
-    text.append(kSectionOpening);
-    text.append(body);
+    text.reserve(size());
+    appendTo(text);
     return text;
+}
+
+std::size_t WholeArticleGenerator::size() const
+{
+    std::size_t total = 0;
+    for (SectionKind kind : kSectionKinds) {
+        if (topicHasSection(topic_, kind))
+            total += SectionGenerator(topic_, kind).size();
+    }
+    return total;
+}
+
+void WholeArticleGenerator::appendTo(std::u16string& out) const
+{
+    for (SectionKind kind : kSectionKinds) {
+        if (topicHasSection(topic_, kind))
+            SectionGenerator(topic_, kind).appendTo(out);
+    }
 }
 
 std::u16string WholeArticleGenerator::operator()() const
 {
     std::u16string article;
-    for (SectionKind kind : kSectionKinds) {
-        if (topicHasSection(topic_, kind))
-            article += SectionGenerator(topic_, kind)();
-    }
+    article.reserve(size());
+    appendTo(article);
     return article;
 }
 

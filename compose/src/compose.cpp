@@ -3,6 +3,17 @@
 #include <cmath>
 
 namespace tavremik {
+namespace {
+
+std::size_t labTablesSize(const LabTableTexts& tables, LabTableSelection ticked)
+{
+    std::size_t size = 0;
+    for (std::size_t n = 0; n < tables.texts.size(); ++n)
+        size += ticked.test(n) ? tables.texts[n].size() : 0;
+    return size;
+}
+
+}  // namespace
 
 TopicSelection topicBit(TopicId topic)
 {
@@ -18,15 +29,19 @@ ComposedArticle ComposeTopicArticle(const ProtocolCatalogue& catalogue, const La
                                     const TopicComposeRequest& request)
 {
     const Topic& topic = catalogue.topic(request.topic);
+    // "Вся статья" wins over section ticks, which the window keeps while the boxes are disabled
+    const auto included = [&](const SectionEntry& section) {
+        return request.wholeArticle || request.sections.test(static_cast<std::size_t>(section.kind));
+    };
+    std::size_t size = labTablesSize(tables, request.labTables);
+    for (const SectionEntry& section : topic.sectionGenerators)
+        size += included(section) ? section.generate.size() : 0;
+
     ComposedArticle article{std::u16string(topic.articleCaption), {}};
-    if (request.wholeArticle) {
-        // "Вся статья" wins over section ticks, which the window keeps while the boxes are disabled
-        article.text = topic.wholeArticleGenerator();
-    } else {
-        for (const SectionEntry& section : topic.sectionGenerators) {
-            if (request.sections.test(static_cast<std::size_t>(section.kind)))
-                article.text += section.generate();
-        }
+    article.text.reserve(size);
+    for (const SectionEntry& section : topic.sectionGenerators) {
+        if (included(section))
+            section.generate.appendTo(article.text);
     }
     article.text = AppendLabTables(std::move(article.text), tables, request.labTables);
     return article;
@@ -35,10 +50,18 @@ ComposedArticle ComposeTopicArticle(const ProtocolCatalogue& catalogue, const La
 std::u16string ComposeCombinedArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
                                       TopicSelection topics, LabTableSelection labTables)
 {
+    const auto ticked = [&](const Topic& topic) {
+        return topics.test(static_cast<std::size_t>(topicNumber(topic.id) - 1));
+    };
+    std::size_t size = labTablesSize(tables, labTables);
+    for (const Topic& topic : catalogue.topics())
+        size += ticked(topic) ? topic.wholeArticleGenerator.size() : 0;
+
     std::u16string article;
+    article.reserve(size);
     for (const Topic& topic : catalogue.topics()) {
-        if (topics.test(static_cast<std::size_t>(topicNumber(topic.id) - 1)))
-            article += topic.wholeArticleGenerator();
+        if (ticked(topic))
+            topic.wholeArticleGenerator.appendTo(article);
     }
     return AppendLabTables(std::move(article), tables, labTables);
 }

@@ -45,6 +45,9 @@ class SectionGenerator {
 public:
     SectionGenerator(TopicId topic, SectionKind kind) : topic_(topic), kind_(kind) {}
     std::u16string operator()() const;
+    // Appends the same text to out; composition joins texts this way without extra copies.
+    void appendTo(std::u16string& out) const;
+    std::size_t size() const;
     TopicId topic() const { return topic_; }
     SectionKind kind() const { return kind_; }
 
@@ -63,6 +66,8 @@ class WholeArticleGenerator {
 public:
     explicit WholeArticleGenerator(TopicId topic) : topic_(topic) {}
     std::u16string operator()() const;
+    void appendTo(std::u16string& out) const;
+    std::size_t size() const;
 
 private:
     TopicId topic_;
