@@ -1,0 +1,262 @@
+#include "form2.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
+#include "form3.h"
+#include "labelbutton.h"
+#include "layoutdata.h"
+#include "tabcontrol.h"
+#include "twips.h"
+#include "uitexts.h"
+#include "widgets.h"
+#include "windowowner.h"
+
+namespace tavremik::ui {
+
+namespace {
+
+constexpr int kTopicTabOfXV = 14;
+constexpr int kExtraTab = 15;
+constexpr int kBoxHeight = 255;
+
+QString fromCore(std::u16string_view text) {
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+int topicIndex(TopicId topic) { return topicNumber(topic) - 1; }
+
+// Design numbers of a topic's boxes: Check1 … Check5 and Check13 for topic I, then four section
+// boxes and "Вся статья" for topics II and III, and six boxes each from topic IV on.
+int firstSectionBoxNumber(TopicId topic) {
+    switch (topic) {
+    case TopicId::I: return 1;
+    case TopicId::II: return 14;
+    case TopicId::III: return 19;
+    default: return 24 + 6 * (topicNumber(topic) - 4);
+    }
+}
+
+int wholeArticleBoxNumber(TopicId topic) {
+    return topic == TopicId::I ? 13 : firstSectionBoxNumber(topic) + (topicHasSection(topic, SectionKind::Definition) ? 5 : 4);
+}
+
+// Classification label and "Включить в статью:" label of each topic.
+std::pair<int, int> labelNumbers(TopicId topic) {
+    switch (topic) {
+    case TopicId::I: return {1, 2};
+    case TopicId::II: return {5, 6};
+    case TopicId::III: return {8, 7};
+    default: {
+        const int n = 9 + 2 * (topicNumber(topic) - 4);
+        return {n, n + 1};
+    }
+    }
+}
+
+QString name(const char* prefix, int number) { return QString::fromLatin1(prefix) + QString::number(number); }
+
+}  // namespace
+
+Form2::Form2(WindowOwner& owner)
+    : QMainWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowCloseButtonHint),
+      owner_(owner) {
+    setObjectName(QStringLiteral("Form2"));
+    setWindowTitle(text::kTitle);
+    setWindowIcon(programIcon());
+    setFont(designFont(8.25));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Form2Client"));
+    setCentralWidget(client);
+
+    QStringList captions;
+    for (const Topic& topic : builtInCatalogue().topics()) captions << fromCore(topic.tabCaption);
+    captions << text::kExtraTab;
+    tabs_ = new TabControl(captions, 4, twipsToPixels(300), client);
+    tabs_->setObjectName(QStringLiteral("SSTab1"));
+    tabs_->setGeometry(twipsRect(120, 120, 7215, 5385));
+
+    buildMenus();
+    for (const Topic& topic : builtInCatalogue().topics()) buildTopicTab(topic.id);
+    buildExtraTab();
+    tabs_->setCurrentIndex(kTopicTabOfXV);
+
+    fixSize();
+    centreOnScreen(this);
+}
+
+void Form2::buildMenus() {
+    QMenu* exitMenu = menuBar()->addMenu(text::kExit);
+    exitMenu->setObjectName(QStringLiteral("mnuEx"));
+    QAction* exitItem = exitMenu->addAction(text::kExit);
+    exitItem->setObjectName(QStringLiteral("mnuEx1"));
+    connect(exitItem, &QAction::triggered, &owner_, &WindowOwner::exitProgram);
+
+    QMenu* aboutMenu = menuBar()->addMenu(text::kAbout);
+    aboutMenu->setObjectName(QStringLiteral("mnuAb"));
+    QAction* aboutItem = aboutMenu->addAction(text::kAbout);
+    aboutItem->setObjectName(QStringLiteral("mnuAb1"));
+    connect(aboutItem, &QAction::triggered, &owner_, &WindowOwner::showAbout);
+}
+
+void Form2::buildTopicTab(TopicId topic) {
+    const int index = topicIndex(topic);
+    const TopicTabLayout& layout = kTopicTabLayouts.at(static_cast<std::size_t>(index));
+    QWidget* page = tabs_->page(index);
+    const auto [classificationNumber, includeNumber] = labelNumbers(topic);
+
+    QStringList lines;
+    for (auto line : layout.classificationLines) lines << fromCore(line);
+    QLabel* classification = makeLabel(page, name("Label", classificationNumber), lines.join(QLatin1Char('\n')));
+    classification->setWordWrap(true);
+    classification->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette green = classification->palette();
+    green.setColor(QPalette::WindowText, kDesignGreen);
+    classification->setPalette(green);
+    const TwipsRect& c = layout.classification;
+    classification->setGeometry(twipsRect(c.x, c.y, c.width, c.height));
+    // A label never cuts off its own lines: it grows downwards where the face needs more room.
+    classification->resize(classification->width(),
+                           std::max(classification->height(), classification->heightForWidth(classification->width())));
+
+    QLabel* include = makeLabel(page, name("Label", includeNumber), text::kIncludeInArticle);
+    include->setFont(designFont(8.25, true));
+    include->move(twipsToPixels(layout.includeLabel.x), twipsToPixels(layout.includeLabel.y));
+    include->adjustSize();
+
+    TopicBoxes& boxes = boxes_.at(static_cast<std::size_t>(index));
+    int boxNumber = firstSectionBoxNumber(topic);
+    auto placeBox = [&](QCheckBox* box, std::size_t row) {
+        const int top = layout.boxTops.at(row);
+        int bottom = top + kBoxHeight;
+        for (std::size_t next = row + 1; next < layout.boxTops.size(); ++next) {
+            if (layout.boxTops.at(next) >= 0) {
+                bottom = std::min(bottom, layout.boxTops.at(next));
+                break;
+            }
+        }
+        const int x = twipsToPixels(layout.boxColumn);
+        const int y = twipsToPixels(top);
+        box->setGeometry(x, y, box->sizeHint().width(), std::max(twipsToPixels(bottom) - y, box->sizeHint().height() - 1));
+    };
+    for (std::size_t k = 0; k < kSectionKinds.size(); ++k) {
+        const SectionKind kind = kSectionKinds.at(k);
+        if (!topicHasSection(topic, kind)) continue;
+        QCheckBox* box = makeCheckBox(page, name("Check", boxNumber++), fromCore(sectionCaption(kind)));
+        placeBox(box, k);
+        boxes.sections.at(k) = box;
+    }
+    boxes.wholeArticle = makeCheckBox(page, name("Check", wholeArticleBoxNumber(topic)), text::kWholeArticle);
+    placeBox(boxes.wholeArticle, kSectionKinds.size());
+    // toggled, not clicked, so that an assistive toggle action disables the boxes as well.
+    connect(boxes.wholeArticle, &QCheckBox::toggled, this, [&boxes](bool ticked) {
+        for (QCheckBox* box : boxes.sections)
+            if (box) box->setEnabled(!ticked);
+    });
+
+    auto* button = new QPushButton(page);
+    button->setObjectName(name("Command", topicNumber(topic)));
+    button->setIcon(programIcon());
+    button->setIconSize(QSize(32, 32));
+    button->setGeometry(twipsRect(layout.button.x, layout.button.y, 975, 495));
+    const QString tabCaption = fromCore(builtInCatalogue().topic(topic).tabCaption).trimmed();
+    button->setAccessibleName(QStringLiteral("Составить статью: ") + tabCaption);
+    button->setToolTip(button->accessibleName());
+    connect(button, &QPushButton::clicked, this, [this, topic] { composeTopic(topic); });
+}
+
+void Form2::buildExtraTab() {
+    QWidget* page = tabs_->page(kExtraTab);
+    auto* frame = new QGroupBox(text::kIncludeInArticle, page);
+    frame->setObjectName(QStringLiteral("Frame1"));
+    frame->setAccessibleName(text::kIncludeInArticle);
+    frame->setGeometry(twipsRect(360, 1440, 6015, 2895));
+    // The frame's caption is green; its boxes keep the ordinary colours.
+    QPalette plain = frame->palette();
+    plain.setColor(QPalette::WindowText, plain.color(QPalette::WindowText));
+    QPalette green = plain;
+    green.setColor(QPalette::WindowText, kDesignGreen);
+    frame->setPalette(green);
+
+    QLabel* heading = makeLabel(frame, QStringLiteral("Label4"), text::kLabIndicators);
+    heading->setFont(designFont(8.25, true));
+    heading->setPalette(plain);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->move(twipsToPixels(1800), twipsToPixels(240));
+    heading->adjustSize();
+
+    struct Place {
+        LabTable table;
+        int x, top, right;
+    };
+    const Place places[] = {
+        {LabTable::LaboratoryIndicators, 240, 600, 2880}, {LabTable::SerumHormones, 240, 1080, 2880},
+        {LabTable::SerumEnzymes, 240, 1560, 2880},        {LabTable::UrineBiochemistry, 240, 2040, 2880},
+        {LabTable::Coagulation, 2880, 600, 6015},         {LabTable::BloodCount, 2880, 1080, 6015},
+        {LabTable::Immunology, 2880, 1560, 6015},
+    };
+    for (const Place& place : places) {
+        const int number = static_cast<int>(place.table);
+        const QString caption = fromCore(labTableCaption(place.table));
+        QCheckBox* box = makeCheckBox(frame, name("Check", number + 5), caption);
+        box->setPalette(plain);
+        // Long captions take a second line inside their column, as the rows leave room for it.
+        const int indicator = box->sizeHint().width() - box->fontMetrics().horizontalAdvance(caption);
+        const int room = twipsToPixels(place.right - place.x) - indicator;
+        box->setText(wrapAtSpaces(caption, box->fontMetrics(), room));
+        box->move(twipsToPixels(place.x), twipsToPixels(place.top));
+        box->adjustSize();
+        labBoxes_.at(static_cast<std::size_t>(number - 1)) = box;
+    }
+
+    auto* combine = new LabelButton(text::kCombine, Qt::white, kDesignGreen, page);
+    combine->setObjectName(QStringLiteral("Label3"));
+    combine->setGeometry(twipsRect(2280, 4560, 2295, 255));
+    connect(combine, &QPushButton::clicked, &owner_, &WindowOwner::showCombine);
+}
+
+void Form2::fixSize() {
+    fixOuterSize(this, QSize(7500, 5715), centralWidget(), menuBar()->sizeHint().height());
+}
+
+void Form2::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (!sized_) {
+        // The platform reports the frame only once the window is on screen.
+        sized_ = true;
+        fixSize();
+    }
+}
+
+LabTableSelection Form2::labTableSelection() const {
+    LabTableSelection ticked;
+    for (std::size_t i = 0; i < labBoxes_.size(); ++i) ticked.set(i, labBoxes_.at(i)->isChecked());
+    return ticked;
+}
+
+TopicComposeRequest Form2::composeRequest(TopicId topic) const {
+    const TopicBoxes& boxes = boxes_.at(static_cast<std::size_t>(topicIndex(topic)));
+    TopicComposeRequest request;
+    request.topic = topic;
+    for (std::size_t k = 0; k < kSectionKinds.size(); ++k)
+        if (boxes.sections.at(k) && boxes.sections.at(k)->isChecked()) request.sections |= sectionBit(kSectionKinds.at(k));
+    request.wholeArticle = boxes.wholeArticle->isChecked();
+    request.labTables = labTableSelection();
+    return request;
+}
+
+void Form2::composeTopic(TopicId topic) {
+    const ComposedArticle article = ComposeTopicArticle(builtInCatalogue(), owner_.labTables(), composeRequest(topic));
+    Form3* window = owner_.showArticle();
+    window->setWindowTitle(QString::fromStdU16String(article.caption));
+    window->setArticleText(QString::fromStdU16String(article.text));
+    // Topics I, II and III close the selection window once the article is in place.
+    if (topicNumber(topic) <= 3) close();
+}
+
+}  // namespace tavremik::ui

@@ -1,0 +1,190 @@
+#include "form3.h"
+
+#include <QEvent>
+#include <QMenuBar>
+#include <QToolButton>
+
+#include "articleedit.h"
+#include "articlefilecommands.h"
+#include "sizecombo.h"
+#include "twips.h"
+#include "uitexts.h"
+#include "widgets.h"
+#include "windowowner.h"
+
+namespace tavremik::ui {
+
+namespace {
+
+struct ToolbarKey {
+    const char* key;
+    const char* picture;
+    const char* description;
+};
+
+// Left to right on the toolbar.
+constexpr ToolbarKey kToolbarKeys[] = {
+    {"Open", ":/images/open.png", "Открыть файл"},
+    {"Save", ":/images/save.png", "Сохранить в файл"},
+    {"Print", ":/images/print.png", "Печать"},
+    {"Italic", ":/images/italic.png", "Курсив"},
+    {"Bold", ":/images/bold.png", "Полужирный"},
+};
+
+constexpr double kDesignFontSize = 9.75;
+
+}  // namespace
+
+Form3::Form3(WindowOwner& owner)
+    : QMainWindow(nullptr), owner_(owner), text_(new ArticleEdit), files_(nullptr) {
+    setObjectName(QStringLiteral("Form3"));
+    setWindowTitle(text::kTitle);
+    setWindowIcon(programIcon());
+    setFont(designFont(8.25));
+
+    auto* client = new QWidget(this);
+    client->setObjectName(QStringLiteral("Form3Client"));
+    setCentralWidget(client);
+
+    text_->setParent(client);
+    text_->setFrameShape(QFrame::NoFrame);
+    text_->setFont(designFont(kDesignFontSize));
+    files_ = new ArticleFileCommands(this, text_);
+
+    buildMenus();
+    buildToolbar(client);
+
+    resize(twipsSize(9030, 6375) + QSize(0, menuBar()->sizeHint().height()));
+    // Load step: centre, then "10" into the size box's text field; that is not a pick, so the
+    // text keeps its design size.
+    centreOnScreen(this);
+    sizeBox_->setCurrentIndex(-1);
+    sizeBox_->setEditText(QStringLiteral("10"));
+    text_->setFocus(Qt::OtherFocusReason);
+}
+
+void Form3::buildMenus() {
+    QMenu* file = menuBar()->addMenu(text::kFileMenu);
+    file->setObjectName(QStringLiteral("mnuFile"));
+    auto addItem = [file](const char* objectName, const QString& caption) {
+        QAction* item = file->addAction(caption);
+        item->setObjectName(QString::fromLatin1(objectName));
+        return item;
+    };
+    connect(addItem("mnuFile1", text::kOpen), &QAction::triggered, files_, &ArticleFileCommands::openArticleFile);
+    connect(addItem("mnuFile2", text::kSave), &QAction::triggered, files_, &ArticleFileCommands::saveArticleFile);
+    connect(addItem("mnuFile3", text::kPrint), &QAction::triggered, files_, &ArticleFileCommands::printArticle);
+    connect(addItem("mnuFile4", text::kCloseWindow), &QAction::triggered, this, &Form3::closeArticleWindow);
+
+    QMenu* about = menuBar()->addMenu(text::kAbout);
+    about->setObjectName(QStringLiteral("mnuAbout"));
+    QAction* aboutItem = about->addAction(text::kAbout);
+    aboutItem->setObjectName(QStringLiteral("mnuAbout1"));
+    connect(aboutItem, &QAction::triggered, &owner_, &WindowOwner::showAbout);
+}
+
+void Form3::buildToolbar(QWidget* client) {
+    toolbar_ = new QWidget(client);
+    toolbar_->setObjectName(QStringLiteral("Toolbar1"));
+    toolbar_->setAccessibleName(QStringLiteral("Панель инструментов"));
+    const QSize buttonSize(23, 22);
+    const int top = (twipsToPixels(420) - buttonSize.height()) / 2;
+    int x = 2;
+    for (const ToolbarKey& entry : kToolbarKeys) {
+        auto* button = new QToolButton(toolbar_);
+        const QString key = QString::fromLatin1(entry.key);
+        button->setObjectName(QStringLiteral("Toolbar1_") + key);
+        button->setProperty("key", key);
+        button->setIcon(QIcon(QString::fromLatin1(entry.picture)));
+        button->setIconSize(QSize(16, 16));
+        button->setAutoRaise(true);
+        button->setGeometry(QRect(QPoint(x, top), buttonSize));
+        button->setAccessibleName(QString::fromUtf8(entry.description));
+        button->setToolTip(button->accessibleName());
+        connect(button, &QToolButton::clicked, this, [this, key] { toolbarButtonClick(key); });
+        x += buttonSize.width();
+    }
+
+    sizeBox_ = new SizeCombo(toolbar_);
+    sizeBox_->setObjectName(QStringLiteral("Combo1"));
+    sizeBox_->setAccessibleName(QStringLiteral("Размер шрифта"));
+    sizeBox_->addItems({QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
+                        QStringLiteral("16")});
+    const QRect box = twipsRect(1800, 0, 615, 315);
+    const int boxHeight = std::max(box.height(), sizeBox_->minimumSizeHint().height());
+    sizeBox_->setGeometry(box.x(), (twipsToPixels(420) - boxHeight) / 2, box.width(), boxHeight);
+    connect(sizeBox_, &SizeCombo::picked, this, &Form3::pickFontSize);
+}
+
+QString Form3::articleText() const { return text_->articleText(); }
+
+void Form3::setArticleText(const QString& article) { text_->setArticleText(article); }
+
+void Form3::toolbarButtonClick(const QString& key) {
+    if (key == QLatin1String("Open")) {
+        files_->openArticleFile();
+    } else if (key == QLatin1String("Save")) {
+        files_->saveArticleFile();
+    } else if (key == QLatin1String("Print")) {
+        files_->printArticle();
+    } else if (key == QLatin1String("Bold")) {
+        toggleBold();
+    } else if (key == QLatin1String("Italic")) {
+        toggleItalic();
+    }
+}
+
+void Form3::pickFontSize(const QString& size) {
+    QFont font = text_->font();
+    font.setPointSizeF(size.toDouble());
+    text_->setFont(font);
+}
+
+void Form3::toggleBold() {
+    QFont font = text_->font();
+    font.setBold(!font.bold());
+    text_->setFont(font);
+}
+
+void Form3::toggleItalic() {
+    QFont font = text_->font();
+    font.setItalic(!font.italic());
+    text_->setFont(font);
+}
+
+void Form3::closeArticleWindow() {
+    close();
+    owner_.showSelection();
+}
+
+void Form3::applyLayoutRule() {
+    // The rule works on the outer size in single-precision twips, with no minimum and no regard
+    // for the toolbar: the box's top is always at 6 % of the outer height.
+    const QSize outer = size().grownBy(frameMargins(this));
+    const float w = static_cast<float>(pixelsToTwips(outer.width()));
+    const float h = static_cast<float>(pixelsToTwips(outer.height()));
+    const float left = 100.0F;
+    const float top = h / 100.0F * 6.0F;
+    const float width = w - 200.0F;
+    const float height = h / 100.0F * 85.0F;
+    text_->setGeometry(twipsToPixels(left), twipsToPixels(top), std::max(0, twipsToPixels(width)),
+                       std::max(0, twipsToPixels(height)));
+    toolbar_->setGeometry(0, 0, centralWidget()->width(), twipsToPixels(420));
+}
+
+void Form3::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    applyLayoutRule();
+}
+
+void Form3::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    applyLayoutRule();
+}
+
+void Form3::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange) applyLayoutRule();
+}
+
+}  // namespace tavremik::ui

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QMainWindow>
+
+class QToolButton;
+
+namespace tavremik::ui {
+
+class ArticleEdit;
+class ArticleFileCommands;
+class SizeCombo;
+class WindowOwner;
+
+// The article window: the article buffer Text1 under a toolbar, with the file commands, the
+// font size and bold and italic for the whole text.
+class Form3 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form3(WindowOwner& owner);
+
+    [[nodiscard]] ArticleEdit* text() const { return text_; }
+    [[nodiscard]] QString articleText() const;
+    void setArticleText(const QString& article);
+
+    // The one handler of every toolbar button; the key is compared exactly.
+    void toolbarButtonClick(const QString& key);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private:
+    void buildMenus();
+    void buildToolbar(QWidget* client);
+    void applyLayoutRule();
+    void pickFontSize(const QString& size);
+    void toggleBold();
+    void toggleItalic();
+    void closeArticleWindow();
+
+    WindowOwner& owner_;
+    ArticleEdit* text_;
+    ArticleFileCommands* files_;
+    QWidget* toolbar_ = nullptr;
+    SizeCombo* sizeBox_ = nullptr;
+};
+
+}  // namespace tavremik::ui

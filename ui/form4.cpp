@@ -1,0 +1,73 @@
+#include "form4.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
+
+#include "twips.h"
+#include "uitexts.h"
+#include "widgets.h"
+
+namespace tavremik::ui {
+
+namespace {
+const QString kAuthor = QStringLiteral("команда Тавремик");
+const QString kWebAddress = QStringLiteral("https://tavremik.example.org");
+const QString kMailAddress = QStringLiteral("team@tavremik.example.org");
+}  // namespace
+
+Form4::Form4()
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+    setObjectName(QStringLiteral("Form4"));
+    setWindowTitle(text::kAbout);
+    setWindowIcon(programIcon());
+    setFont(designFont(8.25));
+
+    auto* picture = new QLabel(this);
+    picture->setObjectName(QStringLiteral("Picture1"));
+    picture->setPixmap(QPixmap(QStringLiteral(":/images/about.png")));
+    picture->setGeometry(QRect(QPoint(twipsToPixels(120), twipsToPixels(120)), QSize(120, 100)));
+    picture->setAccessibleName(QStringLiteral("Рисунок: читатель над раскрытой книгой"));
+    // The picture takes the focus first, so Enter and space do nothing until "Ok" has it.
+    picture->setFocusPolicy(Qt::StrongFocus);
+
+    auto* credit = makeLabel(this, QStringLiteral("Label1"), text::kAboutCredit + QLatin1Char(' ') + kAuthor);
+    credit->setFont(designFont(9.75, true));
+    QPalette green = credit->palette();
+    green.setColor(QPalette::WindowText, kDesignGreen);
+    credit->setPalette(green);
+    credit->setWordWrap(true);
+    credit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    credit->setGeometry(twipsRect(2040, 240, 2415, 1215));
+
+    auto* addresses = makeLabel(this, QStringLiteral("Label2"),
+                                QLatin1Char(' ') + kWebAddress + QStringLiteral("   ") + kMailAddress);
+    QPalette blue = addresses->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
+    addresses->setPalette(blue);
+    addresses->setWordWrap(true);
+    addresses->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QRect addressBox = twipsRect(1313, 1920, 2055, 495);
+    // Each address stays whole on its line: the label widens for the longer one.
+    const int widest = std::max(addresses->fontMetrics().horizontalAdvance(QLatin1Char(' ') + kWebAddress),
+                                addresses->fontMetrics().horizontalAdvance(kMailAddress)) + 2;
+    addressBox.setWidth(std::max(addressBox.width(), widest));
+    addressBox.setHeight(std::max(addressBox.height(), addresses->heightForWidth(addressBox.width())));
+    addresses->setGeometry(addressBox);
+
+    auto* ok = new QPushButton(text::kOk, this);
+    ok->setObjectName(QStringLiteral("Command1"));
+    ok->setAccessibleName(text::kOk);
+    ok->setDefault(false);
+    // Enter presses the button only while it has the focus; Escape is not bound to anything.
+    ok->setAutoDefault(true);
+    ok->setGeometry(twipsRect(1973, 2640, 735, 375));
+    connect(ok, &QPushButton::clicked, this, &QWidget::close);
+
+    setTabOrder(picture, ok);
+    setFixedSize(sizeHoldingChildren(twipsSize(4680, 3195), this));
+    centreOnScreen(this);
+    picture->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace tavremik::ui

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QWidget>
+
+namespace tavremik::ui {
+
+// The About window: title, version, authors, addresses and a picture; "Ok" closes it.
+class Form4 : public QWidget {
+    Q_OBJECT
+public:
+    Form4();
+};
+
+}  // namespace tavremik::ui

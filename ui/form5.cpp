@@ -1,0 +1,86 @@
+#include "form5.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+
+#include "form2.h"
+#include "form3.h"
+#include "labelbutton.h"
+#include "layoutdata.h"
+#include "twips.h"
+#include "uitexts.h"
+#include "widgets.h"
+#include "windowowner.h"
+
+namespace tavremik::ui {
+
+namespace {
+const QSize kOuterSize(3090, 6450);
+}
+
+Form5::Form5(WindowOwner& owner)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowCloseButtonHint),
+      owner_(owner) {
+    setObjectName(QStringLiteral("Form5"));
+    setWindowTitle(text::kCombine);
+    setWindowIcon(programIcon());
+    setFont(designFont(8.25));
+
+    QLabel* heading = makeLabel(this, QStringLiteral("Label1"), text::kCombineHeading);
+    heading->setFont(designFont(8.25, true));
+    QPalette blue = heading->palette();
+    blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
+    heading->setPalette(blue);
+    heading->setAlignment(Qt::AlignCenter);
+    heading->setGeometry(twipsRect(240, 120, 2655, 375));
+
+    for (std::size_t i = 0; i < kCombineBoxes.size(); ++i) {
+        const CombineBoxLayout& entry = kCombineBoxes.at(i);
+        QCheckBox* box = makeCheckBox(this, QString::fromLatin1(entry.objectName),
+                                      QString::fromUtf16(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
+        const QRect place = twipsRect(120, entry.top, 2775, 255);
+        box->setGeometry(place.x(), place.y(), std::max(place.width(), box->sizeHint().width()), place.height());
+        boxes_.at(i) = box;
+    }
+
+    auto* article = new LabelButton(text::kArticle, palette().color(QPalette::HighlightedText), kDesignGreen, this);
+    article->setObjectName(QStringLiteral("Label2"));
+    article->setGeometry(twipsRect(360, 6120, 2295, 255));
+    connect(article, &QPushButton::clicked, this, &Form5::composeCombined);
+
+    fixOuterSize(this, kOuterSize, this, 0);
+    // Shown at its design place, not centred.
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
+    move(origin + QPoint(twipsToPixels(5445), twipsToPixels(735)));
+}
+
+void Form5::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!sized_) {
+        sized_ = true;
+        fixOuterSize(this, kOuterSize, this, 0);
+    }
+}
+
+TopicSelection Form5::tickedTopics() const {
+    TopicSelection ticked;
+    for (std::size_t i = 0; i < boxes_.size(); ++i) ticked.set(i, boxes_.at(i)->isChecked());
+    return ticked;
+}
+
+void Form5::composeCombined() {
+    // The laboratory boxes live on the selection window; when it is closed none are ticked, and
+    // it stays closed.
+    const Form2* selection = owner_.selection();
+    const LabTableSelection tables = selection ? selection->labTableSelection() : LabTableSelection();
+    const std::u16string article = ComposeCombinedArticle(builtInCatalogue(), owner_.labTables(), tickedTopics(), tables);
+    owner_.articleWindow()->setArticleText(QString::fromStdU16String(article));
+    owner_.showArticle();
+    close();
+}
+
+}  // namespace tavremik::ui

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include <tavremik/compose.h>
+
+#include <array>
+
+class QCheckBox;
+
+namespace tavremik::ui {
+
+class WindowOwner;
+
+// The combine window: whole articles of several topics in one article.
+class Form5 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form5(WindowOwner& owner);
+
+    [[nodiscard]] TopicSelection tickedTopics() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void composeCombined();
+
+    WindowOwner& owner_;
+    std::array<QCheckBox*, kTopicCount> boxes_{};
+    bool sized_ = false;
+};
+
+}  // namespace tavremik::ui

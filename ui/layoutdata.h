@@ -1,0 +1,39 @@
+#pragma once
+
+#include <array>
+#include <string_view>
+#include <vector>
+
+namespace tavremik::ui {
+
+struct TwipsRect {
+    int x, y, width, height;
+};
+
+struct TwipsPoint {
+    int x, y;
+};
+
+// One topic tab of the selection window, in twips within the tab control.
+struct TopicTabLayout {
+    TwipsRect classification;
+    TwipsPoint includeLabel;
+    int boxColumn;
+    // Definition … TreatmentRequirements, then "Вся статья"; -1 where the topic has no such box.
+    std::array<int, 6> boxTops;
+    TwipsPoint button;
+    // Each entry starts a new line of the classification label.
+    std::vector<std::u16string_view> classificationLines;
+};
+
+// One topic box of the combine window, in topic order I … XV.
+struct CombineBoxLayout {
+    int top;
+    const char* objectName;
+    std::u16string_view caption;
+};
+
+extern const std::array<TopicTabLayout, 15> kTopicTabLayouts;
+extern const std::array<CombineBoxLayout, 15> kCombineBoxes;
+
+}  // namespace tavremik::ui

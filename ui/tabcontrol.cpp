@@ -1,0 +1,147 @@
+#include "tabcontrol.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
+
+#include <algorithm>
+
+namespace tavremik::ui {
+
+TabButton::TabButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
+    setText(caption);
+    setAccessibleName(caption);
+    setCheckable(true);
+    setAutoExclusive(true);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+QSize TabButton::sizeHint() const {
+    const QFontMetrics metrics(font());
+    return {metrics.horizontalAdvance(visibleCaption()) + 8, metrics.height() + 6};
+}
+
+QString TabButton::visibleCaption() const {
+    QString caption = text();
+    while (caption.endsWith(QLatin1Char(' '))) caption.chop(1);
+    return caption;
+}
+
+void TabButton::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QPalette& pal = palette();
+    QRect r = rect().adjusted(0, 0, -1, 0);
+    if (!isChecked()) r.adjust(0, 2, 0, 0);
+    painter.fillRect(r, isChecked() ? pal.color(QPalette::Window) : pal.color(QPalette::Button));
+    painter.setPen(pal.color(QPalette::Light));
+    painter.drawLine(r.topLeft(), r.bottomLeft());
+    painter.drawLine(r.topLeft(), r.topRight());
+    painter.setPen(pal.color(QPalette::Dark));
+    painter.drawLine(r.topRight(), r.bottomRight());
+    if (!isChecked()) painter.drawLine(r.bottomLeft(), r.bottomRight());
+
+    painter.setFont(font());
+    painter.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+    const QRect textRect = r.adjusted(2, 0, -2, 0);
+    // Trailing spaces of a caption ("Дополнительно   ") would only push it off centre.
+    const QString shown = visibleCaption();
+    painter.drawText(textRect, Qt::AlignCenter | Qt::TextSingleLine, shown);
+
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = painter.fontMetrics().boundingRect(textRect, Qt::AlignCenter, shown).adjusted(-1, 0, 1, 0);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    }
+}
+
+void TabButton::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_Left: emit moveRequested(-1); break;
+    case Qt::Key_Right: emit moveRequested(1); break;
+    case Qt::Key_Up: emit moveRequested(-1); break;
+    case Qt::Key_Down: emit moveRequested(1); break;
+    default: QAbstractButton::keyPressEvent(event);
+    }
+}
+
+TabControl::TabControl(const QStringList& captions, int tabsPerRow, int rowHeight, QWidget* parent)
+    : QWidget(parent), stack_(new QStackedWidget(this)), tabsPerRow_(tabsPerRow), rowHeight_(rowHeight) {
+    for (int i = 0; i < captions.size(); ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("SSTab1Page%1").arg(i));
+        stack_->addWidget(page);
+        pages_.push_back(page);
+
+        auto* button = new TabButton(captions.at(i), this);
+        button->setObjectName(QStringLiteral("SSTab1Tab%1").arg(i));
+        buttons_.push_back(button);
+        // toggled, not clicked: an assistive toggle action changes the state without a click.
+        connect(button, &QAbstractButton::toggled, this, [this, i](bool on) {
+            if (on) setCurrentIndex(i);
+        });
+        connect(button, &TabButton::moveRequested, this, [this, i](int step) {
+            const int next = (i + step + count()) % count();
+            setCurrentIndex(next);
+            tabButton(next)->setFocus(Qt::TabFocusReason);
+        });
+    }
+    setCurrentIndex(0);
+}
+
+int TabControl::headerHeight() const {
+    const int rows = (count() + tabsPerRow_ - 1) / tabsPerRow_;
+    return rows * rowHeight_;
+}
+
+void TabControl::setCurrentIndex(int index) {
+    if (index < 0 || index >= count() || index == current_) return;
+    current_ = index;
+    tabButton(index)->setChecked(true);
+    stack_->setCurrentIndex(index);
+    emit currentChanged(index);
+}
+
+void TabControl::resizeEvent(QResizeEvent*) { layoutTabs(); }
+
+void TabControl::layoutTabs() {
+    stack_->setGeometry(rect());
+    // Each row fills the full width; a tab is as wide as its caption and the rest of the row
+    // is shared out evenly, so no caption is cut off.
+    const QFontMetrics metrics(font());
+    for (int first = 0; first < count(); first += tabsPerRow_) {
+        const int last = std::min(count(), first + tabsPerRow_);
+        std::vector<int> widths;
+        int total = 0;
+        for (int i = first; i < last; ++i) {
+            widths.push_back(metrics.horizontalAdvance(tabButton(i)->visibleCaption()) + 8);
+            total += widths.back();
+        }
+        const int n = last - first;
+        const int spare = width() - total;
+        int x = 0;
+        for (int k = 0; k < n; ++k) {
+            const int share = spare * (k + 1) / n - spare * k / n;
+            const int w = k == n - 1 ? width() - x : widths[static_cast<std::size_t>(k)] + share;
+            tabButton(first + k)->setGeometry(x, (first / tabsPerRow_) * rowHeight_, w, rowHeight_);
+            tabButton(first + k)->raise();
+            x += w;
+        }
+    }
+}
+
+void TabControl::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    const QRect page(0, headerHeight(), width() - 1, height() - headerHeight() - 1);
+    painter.fillRect(page, palette().color(QPalette::Window));
+    painter.setPen(palette().color(QPalette::Light));
+    painter.drawLine(page.topLeft(), page.bottomLeft());
+    painter.drawLine(page.topLeft(), page.topRight());
+    painter.setPen(palette().color(QPalette::Dark));
+    painter.drawLine(page.topRight(), page.bottomRight());
+    painter.drawLine(page.bottomLeft(), page.bottomRight());
+}
+
+}  // namespace tavremik::ui

@@ -1,0 +1,84 @@
+// Starts the program's windows as a user would meet them and saves a PNG of each into the given
+// folder: the splash, the selection window on tabs 14, 0, 1 and 15, the article window with an
+// article, the combine window and the About window. Run it under Xvfb (scripts/screenshots).
+#include <QApplication>
+#include <QCheckBox>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QPushButton>
+#include <QScreen>
+#include <QTest>
+#include <QTimer>
+
+#include <cstdio>
+
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "form5.h"
+#include "tabcontrol.h"
+#include "twips.h"
+#include "widgets.h"
+#include "windowowner.h"
+
+using namespace tavremik::ui;
+
+namespace {
+
+bool save(QWidget* window, const QDir& dir, const QString& name) {
+    QTest::qWait(300);
+    const QRect frame = window->frameGeometry();
+    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
+    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    const bool ok = shot.save(path);
+    std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
+    return ok;
+}
+
+template <typename T>
+T* child(QWidget* window, const char* name) {
+    return window->findChild<T*>(QString::fromLatin1(name));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QApplication::setWindowIcon(programIcon());
+    QApplication::setFont(designFont(8.25));
+    QApplication::setQuitOnLastWindowClosed(false);
+    const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
+    QDir().mkpath(dir.path());
+
+    WindowOwner owner;
+    bool ok = true;
+    Form1* splash = owner.showSplash();
+    ok &= save(splash, dir, QStringLiteral("splash"));
+
+    QDeadlineTimer deadline(5000);
+    while ((!owner.selection() || owner.splash()) && !deadline.hasExpired()) QTest::qWait(20);
+    if (!owner.selection()) return 1;
+    Form2* selection = owner.selection();
+    ok &= save(selection, dir, QStringLiteral("selection-tab14"));
+    for (int tab : {0, 1, 15}) {
+        selection->tabs()->setCurrentIndex(tab);
+        ok &= save(selection, dir, QStringLiteral("selection-tab%1").arg(tab));
+    }
+
+    selection->tabs()->setCurrentIndex(3);
+    child<QCheckBox>(selection, "Check25")->setChecked(true);
+    child<QCheckBox>(selection, "Check28")->setChecked(true);
+    child<QCheckBox>(selection, "Check11")->setChecked(true);
+    child<QPushButton>(selection, "Command4")->click();
+    Form3* article = owner.article();
+    ok &= save(article, dir, QStringLiteral("article"));
+
+    owner.showCombine();
+    ok &= save(owner.combine(), dir, QStringLiteral("combine"));
+    owner.showAbout();
+    ok &= save(owner.about(), dir, QStringLiteral("about"));
+
+    owner.exitProgram();
+    return ok ? 0 : 1;
+}

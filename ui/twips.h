@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QFont>
+#include <QMargins>
+#include <QRect>
+#include <QSize>
+
+class QWidget;
+
+namespace tavremik::ui {
+
+// Window geometry is designed in twips; at 96 dpi a pixel is 15 twips, and the screen's logical
+// dpi scales that.
+double logicalDpi();
+int twipsToPixels(double twips);
+double pixelsToTwips(double pixels);
+QRect twipsRect(double x, double y, double width, double height);
+QSize twipsSize(double width, double height);
+
+// The sans-serif face with Cyrillic that stands in for the design font.
+QFont designFont(double pointSize, bool bold = false);
+
+// The frame the platform reports around a top-level window (zero before it is known).
+QMargins frameMargins(const QWidget* window);
+
+// Fixes a top-level window's size from its outer size in twips: the frame and the menu bar
+// come off, and the client grows just enough when its controls would otherwise be cut off.
+void fixOuterSize(QWidget* window, QSize outerTwips, const QWidget* client, int menuBarHeight);
+
+// Grows a client size so that every child of the client is whole.
+QSize sizeHoldingChildren(QSize size, const QWidget* client);
+
+// Places a top-level window with the core's centring rule, from its outer size.
+void centreOnScreen(QWidget* window);
+
+}  // namespace tavremik::ui

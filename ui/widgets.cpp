@@ -1,0 +1,48 @@
+#include "widgets.h"
+
+#include <QCheckBox>
+#include <QFontMetrics>
+#include <QLabel>
+#include <QStringList>
+
+namespace tavremik::ui {
+
+QIcon programIcon() {
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/images/tavremik.png"), QSize(32, 32));
+    icon.addFile(QStringLiteral(":/images/tavremik-16.png"), QSize(16, 16));
+    return icon;
+}
+
+QString wrapAtSpaces(const QString& caption, const QFontMetrics& metrics, int width) {
+    if (metrics.horizontalAdvance(caption) <= width) return caption;
+    const QStringList words = caption.split(QLatin1Char(' '));
+    QString out;
+    QString line;
+    for (const QString& word : words) {
+        const QString candidate = line.isEmpty() ? word : line + QLatin1Char(' ') + word;
+        if (!line.isEmpty() && metrics.horizontalAdvance(candidate) > width) {
+            out += line + QLatin1Char('\n');
+            line = word;
+        } else {
+            line = candidate;
+        }
+    }
+    return out + line;
+}
+
+QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& caption) {
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(objectName);
+    box->setAccessibleName(caption);
+    return box;
+}
+
+QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& caption) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(objectName);
+    label->setAccessibleName(caption);
+    return label;
+}
+
+}  // namespace tavremik::ui
