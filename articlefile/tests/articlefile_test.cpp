@@ -1,0 +1,349 @@
+#include "tavremik/articlefile.h"
+#include "tavremik/compose.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <set>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Shown as escapes and hex, so a failing case says which character or byte differs.
+QT_BEGIN_NAMESPACE
+void PrintTo(const QString& text, std::ostream* os)
+{
+    *os << '"';
+    for (QChar c : text) {
+        if (c.unicode() >= 0x20 && c.unicode() < 0x7F)
+            *os << char(c.unicode());
+        else
+            *os << "\\u" << QString::number(c.unicode(), 16).rightJustified(4, u'0').toStdString();
+    }
+    *os << '"';
+}
+void PrintTo(const QByteArray& bytes, std::ostream* os)
+{
+    *os << bytes.size() << " bytes \"" << bytes.first(std::min<qsizetype>(bytes.size(), 64)).toHex(' ').toStdString()
+        << (bytes.size() > 64 ? " ...\"" : "\"");
+}
+QT_END_NAMESPACE
+
+namespace tavremik::articlefile {
+namespace {
+
+QByteArray readBytes(const QString& path)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    return file.readAll();
+}
+
+void writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
+    ASSERT_EQ(file.write(bytes), bytes.size());
+}
+
+// Everything in a folder, hidden names included, so a stray temporary file shows.
+std::set<QString> entries(const QString& folder)
+{
+    const QStringList names =
+        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return {names.begin(), names.end()};
+}
+
+QString systemText(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// --- Bytes of a file to the article text ---------------------------------------------------
+
+struct OpenCase {
+    const char* name;
+    QByteArray bytes;
+    QString text;
+};
+
+class OpenedText : public testing::TestWithParam<OpenCase> {};
+
+TEST_P(OpenedText, IsEveryLineFollowedByCrLf)
+{
+    EXPECT_EQ(articleFromFileBytes(GetParam().bytes), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Bytes, OpenedText,
+    testing::Values(OpenCase{"EmptyFile", QByteArray(), QString()},
+                    OpenCase{"CrLfLines", QByteArray("a\r\nb\r\n"), u"a\r\nb\r\n"_qs},
+                    OpenCase{"EmptyLines", QByteArray("\r\n\r\nx\r\n\r\n"), u"\r\n\r\nx\r\n\r\n"_qs},
+                    OpenCase{"NoFinalTerminator", QByteArray("a\r\nlast"), u"a\r\nlast\r\n"_qs},
+                    OpenCase{"CrAloneSplitsTheLine", QByteArray("ab\rcd"), u"ab\r\ncd\r\n"_qs},
+                    OpenCase{"CrAloneAtTheEnd", QByteArray("ab\r"), u"ab\r\n"_qs},
+                    OpenCase{"CrCrLfIsTwoLines", QByteArray("a\r\r\nb"), u"a\r\n\r\nb\r\n"_qs},
+                    OpenCase{"OnlyACr", QByteArray("\r"), u"\r\n"_qs},
+                    OpenCase{"LfAloneIsOrdinary", QByteArray("a\nb\nc\n"), u"a\nb\nc\n\r\n"_qs},
+                    OpenCase{"LfThenCr", QByteArray("a\n\rb"), u"a\n\r\nb\r\n"_qs},
+                    OpenCase{"NulBytesKept", QByteArray("a\0b\r\n\0", 6), QString::fromUtf16(u"a\0b\r\n\0\r\n", 8)},
+                    OpenCase{"Cyrillic", QByteArray("\xc8\xcc\xd1 \xe3\xe0\xf1\xf2\xf0\xee\xe8\xe4\xe0\r\n"),
+                             u"ИМС гастроида\r\n"_qs},
+                    OpenCase{"Byte98", QByteArray("\x98\r\n"), u"\u0098\r\n"_qs},
+                    OpenCase{"UpperHalfSigns", QByteArray("\x88\xb9\xa0\xab\xbb"), u"€№\u00a0«»\r\n"_qs}),
+    [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+// --- Article text to the bytes of a file -----------------------------------------------------
+
+struct SaveCase {
+    const char* name;
+    QString text;
+    QByteArray bytes;
+    qsizetype unencodable;
+};
+
+class SavedBytes : public testing::TestWithParam<SaveCase> {};
+
+TEST_P(SavedBytes, AreTheTextAndOneCrLf)
+{
+    EXPECT_EQ(fileBytesFromArticle(GetParam().text), GetParam().bytes);
+    EXPECT_EQ(countUnencodable(GetParam().text), GetParam().unencodable);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Texts, SavedBytes,
+    testing::Values(
+        SaveCase{"EmptyArticle", QString(), QByteArray("\r\n"), 0},
+        SaveCase{"CrLfKept", u"\r\n\r\nI. Заголовок\r\n  отступ  "_qs,
+                 QByteArray("\r\n\r\nI. \xc7\xe0\xe3\xee\xeb\xee\xe2\xee\xea\r\n  \xee\xf2\xf1\xf2\xf3\xef  \r\n"), 0},
+        SaveCase{"LoneLfAndCrKept", u"a\nb\rc"_qs, QByteArray("a\nb\rc\r\n"), 0},
+        SaveCase{"NoByteOrderMark", u"Ёё"_qs, QByteArray("\xa8\xb8\r\n"), 0},
+        SaveCase{"SubstituteCharacterIsOrdinary", u"\u001a"_qs, QByteArray("\x1a\r\n"), 0},
+        SaveCase{"UnencodableBecomeQuestionMarks", u"α=1, ≤ 2 \U0001F600."_qs, QByteArray("?=1, ? 2 ?.\r\n"), 3},
+        SaveCase{"UnpairedSurrogates",
+                 QString::fromUtf16(u"a\xd800"
+                                    u"b\xdc00",
+                                    4),
+                 QByteArray("a?b?\r\n"), 2}),
+    [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+TEST(Windows1251, EveryByteIsOneCharacterAndComesBack)
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    const std::optional<QString> text = fromWindows1251(all);
+    ASSERT_TRUE(text.has_value()) << "no Windows-1251 converter";
+    ASSERT_EQ(text->size(), 256);
+    EXPECT_EQ(std::set<QChar>(text->begin(), text->end()).size(), 256u) << "two bytes share a character";
+    EXPECT_EQ(text->at(0x98), QChar(0x98));
+    EXPECT_EQ(text->at(0xC0), QChar(u'А'));
+    EXPECT_EQ(text->at(0xFF), QChar(u'я'));
+    EXPECT_EQ(countUnencodable(*text), 0);
+    EXPECT_EQ(toWindows1251(*text), all);
+    for (int b = 0; b < 256; ++b)
+        EXPECT_EQ(toWindows1251(text->sliced(b, 1)), all.sliced(b, 1)) << "byte " << b;
+}
+
+// --- Saving and opening real files ---------------------------------------------------------
+
+TEST(ArticleFile, EachSaveAndOpenAddsOneEmptyLine)
+{
+    const std::u16string composed =
+        AppendLabTables(builtInCatalogue().topic(TopicId::IV).wholeArticleGenerator(), BuildLabTables(),
+                        labTableBit(LabTable::BloodCount) | labTableBit(LabTable::Immunology));
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"статья.txt"_qs);
+    for (const QString& article : {QString::fromStdU16String(composed), QString()}) {
+        SCOPED_TRACE(article.size());
+        ASSERT_TRUE(writeArticleFile(path, article).ok());
+        EXPECT_EQ(readBytes(path), toWindows1251(article).value() + "\r\n");
+
+        const ReadResult first = readArticleFile(path);
+        ASSERT_TRUE(first.status.ok()) << first.status.reason.toStdString();
+        EXPECT_EQ(first.text, article + u"\r\n"_qs);
+
+        ASSERT_TRUE(writeArticleFile(path, first.text).ok());
+        const ReadResult second = readArticleFile(path);
+        EXPECT_EQ(second.text, article + u"\r\n\r\n"_qs);
+        EXPECT_EQ(entries(dir.path()), std::set<QString>{u"статья.txt"_qs});
+    }
+}
+
+TEST(ArticleFile, TwentyMegabytesOpenWholeAndSaveBack)
+{
+    // Lines ended by CR LF, by a CR alone, and holding lone LFs; the last line unterminated.
+    const QString line = u"  Омепразол 20 мг 2 раза в сутки\n№ 12, пункт «б» "_qs;
+    const char* const ends[] = {"\r\n", "\r"};
+    QByteArray bytes;
+    QString expected;
+    const QByteArray encodedLine = toWindows1251(line).value();
+    for (int i = 0; bytes.size() < 20 * 1024 * 1024; ++i) {
+        bytes += encodedLine + ends[i % 2];
+        expected += line + u"\r\n"_qs;
+    }
+    bytes += encodedLine;
+    expected += line + u"\r\n"_qs;
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"big.txt"_qs);
+    writeBytes(path, bytes);
+    const ReadResult opened = readArticleFile(path);
+    ASSERT_TRUE(opened.status.ok()) << opened.status.reason.toStdString();
+    ASSERT_EQ(opened.text.size(), expected.size());
+    EXPECT_TRUE(opened.text == expected);
+
+    ASSERT_TRUE(writeArticleFile(path, opened.text).ok());
+    EXPECT_TRUE(readBytes(path) == toWindows1251(expected).value() + "\r\n");
+}
+
+// --- Faults on the real file system --------------------------------------------------------
+
+TEST(ArticleFileFaults, WhatIsNotARegularFileIsNeitherOpenedNorReplaced)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"folder.txt"_qs);
+    const QString fifo = dir.filePath(u"fifo.txt"_qs);
+    ASSERT_TRUE(QDir().mkdir(folder));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+
+    // A FIFO with no writer, /dev/zero and /dev/full would block or never end if read or written.
+    for (const QString& path : {folder, fifo, u"/dev/zero"_qs, u"/dev/full"_qs}) {
+        SCOPED_TRACE(path.toStdString());
+        const ReadResult read = readArticleFile(path);
+        EXPECT_EQ(read.status.fault, Fault::NotRegularFile);
+        EXPECT_FALSE(read.status.reason.isEmpty());
+        EXPECT_TRUE(read.text.isEmpty());
+        const Status written = writeArticleFile(path, u"текст"_qs);
+        EXPECT_EQ(written.fault, Fault::NotRegularFile);
+        EXPECT_FALSE(written.reason.isEmpty());
+    }
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+    EXPECT_TRUE(entries(folder).empty());
+    EXPECT_EQ(entries(dir.path()), (std::set<QString>{u"folder.txt"_qs, u"fifo.txt"_qs}));
+}
+
+TEST(ArticleFileFaults, MissingFileOrFolderGivesTheSystemsReason)
+{
+    QTemporaryDir dir;
+    const ReadResult read = readArticleFile(dir.filePath(u"нет.txt"_qs));
+    EXPECT_EQ(read.status.fault, Fault::CannotOpen);
+    EXPECT_EQ(read.status.reason, systemText(ENOENT));
+    EXPECT_EQ(readArticleFile(QString()).status.fault, Fault::CannotOpen);
+
+    const Status written = writeArticleFile(dir.filePath(u"нет/статья.txt"_qs), u"текст"_qs);
+    EXPECT_EQ(written.fault, Fault::CannotOpen);
+    EXPECT_FALSE(written.reason.isEmpty());
+    EXPECT_TRUE(entries(dir.path()).empty()) << "the missing folder was created";
+}
+
+// Root ignores folder permissions, so as root the case runs again as the user nobody.
+TEST(ArticleFileFaults, ReadOnlyFolderKeepsTheOldFile)
+{
+    if (::geteuid() == 0) {
+        if (!QFileInfo(u"/usr/bin/setpriv"_qs).isExecutable())
+            GTEST_SKIP() << "running as root without setpriv to become an unprivileged user";
+        const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+        const std::string command = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                                    QFileInfo(u"/proc/self/exe"_qs).canonicalFilePath().toStdString() +
+                                    "' --gtest_filter=" + self->test_suite_name() + "." + self->name();
+        const int status = std::system(command.c_str());
+        ASSERT_TRUE(WIFEXITED(status)) << command;
+        EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed as an unprivileged user: " << command;
+        return;
+    }
+
+    QTemporaryDir dir;
+    const QString old = dir.filePath(u"old.txt"_qs);
+    const QString locked = dir.filePath(u"locked.txt"_qs);
+    writeBytes(old, "old\r\n");
+    writeBytes(locked, "secret\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
+    ASSERT_NE(::access(QFile::encodeName(dir.path()).constData(), W_OK), 0) << "the folder is still writable";
+
+    for (const QString& path : {old, dir.filePath(u"new.txt"_qs)}) {
+        SCOPED_TRACE(path.toStdString());
+        const Status written = writeArticleFile(path, u"новый текст"_qs);
+        EXPECT_EQ(written.fault, Fault::CannotOpen);
+        EXPECT_FALSE(written.reason.isEmpty());
+    }
+    EXPECT_EQ(readBytes(old), "old\r\n");
+    const ReadResult read = readArticleFile(locked);
+    EXPECT_EQ(read.status.fault, Fault::CannotOpen);
+    EXPECT_EQ(read.status.reason, systemText(EACCES));
+    EXPECT_EQ(entries(dir.path()), (std::set<QString>{u"old.txt"_qs, u"locked.txt"_qs}));
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+}
+
+// A small tmpfs filled up to its last 8 KiB.
+class NearlyFullDisk : public testing::TestWithParam<int> {
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        mountPoint = dir.path();
+        if (::mount("tmpfs", QFile::encodeName(mountPoint).constData(), "tmpfs", 0, "size=256k") != 0)
+            GTEST_SKIP() << "cannot mount a small tmpfs (" << std::strerror(errno) << "); needs root";
+        mounted = true;
+        old = mountPoint + u"/old.txt"_qs;
+        writeBytes(old, "old\r\n");
+
+        const int fd = ::open(QFile::encodeName(mountPoint + u"/filler"_qs).constData(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        const QByteArray block(4096, 'x');
+        off_t size = 0;
+        while (::write(fd, block.constData(), block.size()) == block.size())
+            size += block.size();
+        ASSERT_EQ(errno, ENOSPC);
+        ASSERT_EQ(::ftruncate(fd, size - 8 * 1024), 0);
+        ::close(fd);
+    }
+    void TearDown() override
+    {
+        if (mounted)
+            ::umount2(QFile::encodeName(mountPoint).constData(), MNT_DETACH);
+    }
+
+    QTemporaryDir dir;
+    QString mountPoint;
+    QString old;
+    bool mounted = false;
+};
+
+TEST_P(NearlyFullDisk, SaveEitherCompletesOrLeavesTheOldFile)
+{
+    const int size = GetParam();
+    const QString article(size, u'ж');
+    const Status written = writeArticleFile(old, article);
+    if (size <= 4 * 1024) {
+        ASSERT_TRUE(written.ok()) << written.reason.toStdString();
+        EXPECT_EQ(readBytes(old), QByteArray(size, '\xe6') + "\r\n");
+    } else {
+        EXPECT_EQ(written.fault, Fault::CannotWrite);
+        EXPECT_EQ(written.reason, systemText(ENOSPC));
+        EXPECT_EQ(readBytes(old), "old\r\n");
+    }
+    EXPECT_EQ(entries(mountPoint), (std::set<QString>{u"old.txt"_qs, u"filler"_qs}));
+
+    const Status fresh = writeArticleFile(mountPoint + u"/new.txt"_qs, QString(64 * 1024, u'ж'));
+    EXPECT_EQ(fresh.fault, Fault::CannotWrite);
+    EXPECT_FALSE(QFileInfo::exists(mountPoint + u"/new.txt"_qs));
+}
+
+// 12 KiB is more than the free space and less than one write buffer: a buffered save writes it
+// only while committing, and reported success after that write failed.
+INSTANTIATE_TEST_SUITE_P(ArticleFileFaults, NearlyFullDisk, testing::Values(4 * 1024, 12 * 1024, 1024 * 1024));
+
+} // namespace
+} // namespace tavremik::articlefile
