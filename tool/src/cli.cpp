@@ -1,6 +1,9 @@
 #include "cli.h"
 
+#include "tavremik/articlefile.h"
 #include "tavremik/compose.h"
+
+#include <QFile>
 
 #include <optional>
 #include <string_view>
@@ -19,6 +22,8 @@ constexpr std::string_view kUsage =
     "  tavremik-compose --help\n"
     "\n"
     "Prints the article that the article window would hold, as UTF-8 with CR LF line breaks.\n"
+    "With --output FILE, for --topic or --combine, it writes the article to FILE instead, exactly as\n"
+    "the article window's Save does: Windows-1251, CR LF line breaks, one CR LF appended.\n"
     "  T     topic: roman numeral I..XV or number 1..15\n"
     "  KIND  Definition, Examination, TreatmentMeasures, InpatientDuration, TreatmentRequirements\n"
     "  N     laboratory table 1..7, in table order\n";
@@ -54,6 +59,7 @@ struct Options {
     bool list = false;
     bool help = false;
     LabTableSelection labs;
+    std::optional<std::string> output;
 };
 
 Options parse(const std::vector<std::string>& arguments)
@@ -98,10 +104,14 @@ Options parse(const std::vector<std::string>& arguments)
             options.list = true;
         } else if (option == "--help") {
             options.help = true;
+        } else if (option == "--output") {
+            if (options.output)
+                throw UsageError{"--output given twice; one file per article"};
+            options.output = std::string(value());
         } else {
             throw UsageError{"unknown option '" + option +
                              "'; valid options are --topic, --section, --whole, --lab, --combine, --caption, "
-                             "--list, --help"};
+                             "--list, --help, --output"};
         }
     }
     return options;
@@ -118,6 +128,25 @@ std::string listing(const ProtocolCatalogue& catalogue)
     return out;
 }
 
+// The article on stdout, or with --output as an article file written exactly as Save writes it.
+Result deliver(const Options& options, const std::u16string& article)
+{
+    if (!options.output)
+        return {0, toUtf8(article), {}};
+    const QString text = QString::fromStdU16String(article);
+    const auto failed = [&](const QString& reason) {
+        return Result{kUsageError, {}, "tavremik-compose: cannot write '" + *options.output + "': " +
+                                           reason.toStdString() + "\n"};
+    };
+    // Save would ask before replacing such characters; without anyone to ask, nothing is written.
+    if (const qsizetype unencodable = articlefile::countUnencodable(text); unencodable > 0)
+        return failed(QString::number(unencodable) + " characters of the article are not in Windows-1251");
+    const articlefile::Status status = articlefile::writeArticleFile(QFile::decodeName(options.output->c_str()), text);
+    if (!status.ok())
+        return failed(status.reason);
+    return {0, {}, {}};
+}
+
 Result compose(const Options& options)
 {
     const ProtocolCatalogue& catalogue = builtInCatalogue();
@@ -125,10 +154,10 @@ Result compose(const Options& options)
     const bool alone = options.help || options.list;
     const int modes = int(single) + int(options.combine.has_value()) + int(alone);
     if (options.help && modes == 1 && options.sections.empty() && !options.whole && options.labs.none() &&
-        !options.caption)
+        !options.caption && !options.output)
         return {0, std::string(kUsage), {}};
     if (options.list && !options.help && modes == 1 && options.sections.empty() && !options.whole &&
-        options.labs.none() && !options.caption)
+        options.labs.none() && !options.caption && !options.output)
         return {0, listing(catalogue), {}};
     if (alone)
         throw UsageError{std::string(options.help ? "--help" : "--list") + " takes no other option"};
@@ -144,7 +173,7 @@ Result compose(const Options& options)
                                          : options.whole        ? "--whole"
                                                                 : "--section") +
                              " cannot be used with --combine, which always takes whole articles"};
-        return {0, toUtf8(ComposeCombinedArticle(catalogue, tables, *options.combine, options.labs)), {}};
+        return deliver(options, ComposeCombinedArticle(catalogue, tables, *options.combine, options.labs));
     }
 
     const Topic& topic = catalogue.topic(*options.topic);
@@ -159,11 +188,11 @@ Result compose(const Options& options)
         request.sections |= sectionBit(*kind);
     }
     if (options.caption) {
-        if (options.whole || !options.sections.empty() || options.labs.any())
+        if (options.whole || !options.sections.empty() || options.labs.any() || options.output)
             throw UsageError{"--caption goes alone with --topic"};
         return {0, toUtf8(topic.articleCaption) + '\n', {}};
     }
-    return {0, toUtf8(ComposeTopicArticle(catalogue, tables, request).text), {}};
+    return deliver(options, ComposeTopicArticle(catalogue, tables, request).text);
 }
 
 }  // namespace

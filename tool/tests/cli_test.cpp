@@ -1,6 +1,11 @@
 #include "cli.h"
 
+#include "tavremik/articlefile.h"
 #include "tavremik/compose.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -124,7 +129,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"--topic", "I", "--caption", "--whole"}, {"--caption"}},
         BadInput{{"--caption"}, {"--topic"}},
         BadInput{{"--list", "--topic", "I"}, {"--list"}},
-        BadInput{{"--help", "--lab", "1"}, {"--help"}}));
+        BadInput{{"--help", "--lab", "1"}, {"--help"}},
+        BadInput{{"--topic", "I", "--output"}, {"--output", "needs a value"}},
+        BadInput{{"--topic", "I", "--output", "a.txt", "--output", "b.txt"}, {"--output"}},
+        BadInput{{"--topic", "I", "--caption", "--output", "a.txt"}, {"--caption"}},
+        BadInput{{"--list", "--output", "a.txt"}, {"--list"}}));
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
+}
+
+TEST(ToolOutput, WritesTheFileSaveWouldWriteAndPrintsNothing)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("статья.txt");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old\r\n");
+    old.close();
+
+    const std::string combined = toUtf8(ComposeCombinedArticle(builtInCatalogue(), BuildLabTables(),
+                                                               topicBit(TopicId::II) | topicBit(TopicId::V),
+                                                               labTableBit(LabTable::Coagulation)));
+    const std::string single = expectedTopic({TopicId::IV, {}, true, {}});
+    for (const auto& [arguments, article] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+             {{"--combine", "V,II", "--lab", "5", "--output", QFile::encodeName(path).toStdString()}, combined},
+             {{"--output", QFile::encodeName(path).toStdString(), "--topic", "IV", "--whole"}, single}}) {
+        const cli::Result result = run(arguments);
+        EXPECT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "");
+        const QString text = QString::fromUtf8(article);
+        const QByteArray bytes = fileBytes(path);
+        EXPECT_TRUE(bytes == articlefile::fileBytesFromArticle(text)) << "not the bytes Save writes";
+        EXPECT_EQ(bytes.size(), text.size() + 2) << "one byte per character and one CR LF";
+        EXPECT_TRUE(bytes.endsWith("\r\n"));
+        EXPECT_EQ(articlefile::readArticleFile(path).text, text + QStringLiteral("\r\n"));
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"статья.txt"});
+}
+
+TEST(ToolOutput, AFileThatCannotBeWrittenFailsWithStatusTwoNamingIt)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
+    for (const QString& path : {dir.filePath("нет/статья.txt"), dir.filePath("folder.txt")}) {
+        const std::string name = QFile::encodeName(path).toStdString();
+        const cli::Result result = run({"--topic", "I", "--whole", "--output", name});
+        EXPECT_EQ(result.exitStatus, 2);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err.rfind("tavremik-compose: cannot write '" + name + "': ", 0), 0u) << result.err;
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{"folder.txt"});
+}
 
 }  // namespace
 }  // namespace tavremik
