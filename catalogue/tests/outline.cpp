@@ -12,7 +12,7 @@ namespace tavremik::outline {
 namespace {
 
 constexpr int kBodyIndent = 10;
-constexpr int kTitleIndent = 70;  // 71 where the line text begins with a space
+constexpr int kTitleIndent = 70; // 71 where the line text begins with a space
 constexpr int kSubtitleIndent = 110;
 constexpr std::size_t kMaxBodyLine = 105;
 
@@ -20,7 +20,7 @@ constexpr std::size_t kMaxBodyLine = 105;
 // Reading the notation
 
 struct Statement {
-    std::string keyword;  // topic, markers, section, head, body
+    std::string keyword; // topic, markers, section, head, body
     std::string text;
     int line = 0;
 };
@@ -91,14 +91,14 @@ std::vector<Statement> statements(std::string_view text, const std::string& file
 
 // A cursor over one head: or body: statement.
 class ElementReader {
-public:
+  public:
     ElementReader(std::string_view text, const std::string& file, int line) : s_(text), file_(file), line_(line) {}
 
     std::vector<Element> read(bool body)
     {
         std::vector<Element> out;
         bool expectElement = true;
-        int gap = body ? 1 : 0;  // the body starts after the heading's blank line
+        int gap = body ? 1 : 0; // the body starts after the heading's blank line
         while (true) {
             skipSpace();
             if (atEnd()) {
@@ -126,7 +126,7 @@ public:
         return out;
     }
 
-private:
+  private:
     [[noreturn]] void error(const std::string& what) const { fail(file_, line_, what); }
 
     bool atEnd() const { return pos_ >= s_.size(); }
@@ -293,12 +293,23 @@ private:
         } else if (kw.size() == 1 && std::string_view("BDNLCI").find(kw[0]) != std::string_view::npos) {
             e.kind = kw == "I" ? ElementKind::Alternatives : ElementKind::Items;
             switch (kw[0]) {
-            case 'B': e.marker = MarkerKind::Bullet; break;
-            case 'D': e.marker = MarkerKind::Dash; break;
-            case 'N': e.marker = MarkerKind::Number; break;
-            case 'L': e.marker = MarkerKind::Letter; break;
-            case 'C': e.marker = MarkerKind::Plus; break;
-            default: break;
+            case 'B':
+                e.marker = MarkerKind::Bullet;
+                break;
+            case 'D':
+                e.marker = MarkerKind::Dash;
+                break;
+            case 'N':
+                e.marker = MarkerKind::Number;
+                break;
+            case 'L':
+                e.marker = MarkerKind::Letter;
+                break;
+            case 'C':
+                e.marker = MarkerKind::Plus;
+                break;
+            default:
+                break;
             }
             e.count = number();
             e.lines = lineCount().value_or(e.count);
@@ -332,7 +343,7 @@ private:
 
     void modifiers(Element& e)
     {
-        ++pos_;  // '{'
+        ++pos_; // '{'
         while (true) {
             skipSpace();
             if (consume("}")) {
@@ -401,20 +412,31 @@ private:
 
 std::optional<MarkerKind> markerByName(const std::string& name)
 {
-    if (name == "bullet") return MarkerKind::Bullet;
-    if (name == "dash") return MarkerKind::Dash;
-    if (name == "number") return MarkerKind::Number;
-    if (name == "letter") return MarkerKind::Letter;
-    if (name == "plus") return MarkerKind::Plus;
+    if (name == "bullet")
+        return MarkerKind::Bullet;
+    if (name == "dash")
+        return MarkerKind::Dash;
+    if (name == "number")
+        return MarkerKind::Number;
+    if (name == "letter")
+        return MarkerKind::Letter;
+    if (name == "plus")
+        return MarkerKind::Plus;
     return std::nullopt;
 }
 
 // ---------------------------------------------------------------------------------------------
 // Checking a section text
 
-bool isCyrillicLetter(char16_t c) { return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451; }
+bool isCyrillicLetter(char16_t c)
+{
+    return (c >= 0x0410 && c <= 0x044F) || c == 0x0401 || c == 0x0451;
+}
 
-bool isAllowed(char16_t c) { return (c >= 0x20 && c <= 0x7E) || isCyrillicLetter(c) || c == 0x00B7; }
+bool isAllowed(char16_t c)
+{
+    return (c >= 0x20 && c <= 0x7E) || isCyrillicLetter(c) || c == 0x00B7;
+}
 
 // The line in quotes; control characters are shown as escapes so that a message stays on one line.
 std::string quote(std::u16string_view line)
@@ -434,15 +456,22 @@ std::string quote(std::u16string_view line)
     return "\"" + toUtf8(shown) + "\"";
 }
 
-std::string spacesWord(int n) { return std::to_string(n) + (n == 1 ? " space" : " spaces"); }
+std::string spacesWord(int n)
+{
+    return std::to_string(n) + (n == 1 ? " space" : " spaces");
+}
 
 std::u16string markerText(const Element& e, int item)
 {
     switch (e.marker) {
-    case MarkerKind::Bullet: return u"\u00B7";
-    case MarkerKind::Dash: return u"-";
-    case MarkerKind::Plus: return u"+";
-    case MarkerKind::Number: return fromUtf8(std::to_string(e.from + item - 1)) + u".";
+    case MarkerKind::Bullet:
+        return u"\u00B7";
+    case MarkerKind::Dash:
+        return u"-";
+    case MarkerKind::Plus:
+        return u"+";
+    case MarkerKind::Number:
+        return fromUtf8(std::to_string(e.from + item - 1)) + u".";
     case MarkerKind::Letter: {
         const char16_t first = e.capitals ? u'\u0410' : u'\u0430';
         return std::u16string(1, static_cast<char16_t>(first + item - 1)) + u")";
@@ -458,9 +487,12 @@ std::optional<std::size_t> markerLength(const Element& e, std::u16string_view te
         return std::nullopt;
     }
     switch (e.marker) {
-    case MarkerKind::Bullet: return text[0] == u'\u00B7' ? std::optional<std::size_t>(1) : std::nullopt;
-    case MarkerKind::Dash: return text[0] == u'-' ? std::optional<std::size_t>(1) : std::nullopt;
-    case MarkerKind::Plus: return text[0] == u'+' ? std::optional<std::size_t>(1) : std::nullopt;
+    case MarkerKind::Bullet:
+        return text[0] == u'\u00B7' ? std::optional<std::size_t>(1) : std::nullopt;
+    case MarkerKind::Dash:
+        return text[0] == u'-' ? std::optional<std::size_t>(1) : std::nullopt;
+    case MarkerKind::Plus:
+        return text[0] == u'+' ? std::optional<std::size_t>(1) : std::nullopt;
     case MarkerKind::Number: {
         std::size_t i = 0;
         while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
@@ -506,7 +538,7 @@ struct Failure {
 };
 
 class Walker {
-public:
+  public:
     Walker(const TopicOutline& topic, std::u16string_view title, std::vector<std::u16string_view> lines)
         : topic_(topic), title_(title), lines_(std::move(lines))
     {
@@ -525,7 +557,7 @@ public:
         }
     }
 
-private:
+  private:
     [[noreturn]] static void fail(int line, std::string expected, std::string found)
     {
         throw Failure{line, std::move(expected), std::move(found)};
@@ -556,8 +588,9 @@ private:
                     fail(lineNo(), "blank line (no spaces) before " + e.describe(),
                          "line of " + spacesWord(static_cast<int>(line.size())));
                 }
-                fail(lineNo(), e.blankLinesBefore == 1 ? "blank line before " + e.describe()
-                                                       : "two blank lines before " + e.describe(),
+                fail(lineNo(),
+                     e.blankLinesBefore == 1 ? "blank line before " + e.describe()
+                                             : "two blank lines before " + e.describe(),
                      foundAt(pos_));
             }
             ++pos_;
@@ -636,9 +669,15 @@ private:
         case ElementKind::EmptyIndent:
             exactLine("a line of exactly 10 spaces", std::u16string(kBodyIndent, u' '));
             break;
-        case ElementKind::Paragraph: paragraph(e); break;
-        case ElementKind::Items: items(e); break;
-        case ElementKind::Alternatives: alternatives(e); break;
+        case ElementKind::Paragraph:
+            paragraph(e);
+            break;
+        case ElementKind::Items:
+            items(e);
+            break;
+        case ElementKind::Alternatives:
+            alternatives(e);
+            break;
         }
     }
 
@@ -652,7 +691,8 @@ private:
     void paragraph(const Element& e)
     {
         for (int i = 1; i <= e.lines; ++i) {
-            const std::string what = "line " + std::to_string(i) + " of " + std::to_string(e.lines) + " of " + e.describe();
+            const std::string what =
+                "line " + std::to_string(i) + " of " + std::to_string(e.lines) + " of " + e.describe();
             const std::u16string_view line = take(what);
             indentOf(line, lineIndent(e, i, kBodyIndent), what);
             if (looksMarked(line.substr(static_cast<std::size_t>(leadingSpaces(line))))) {
@@ -678,8 +718,9 @@ private:
     void checkItemLines(const Element& e, int item, int lines, int firstLine)
     {
         if (const auto it = e.itemLines.find(item); it != e.itemLines.end() && it->second != lines) {
-            fail(firstLine, "item " + std::to_string(item) + " of " + e.describe() + " on " +
-                                std::to_string(it->second) + " lines",
+            fail(firstLine,
+                 "item " + std::to_string(item) + " of " + e.describe() + " on " + std::to_string(it->second) +
+                     " lines",
                  std::to_string(lines) + (lines == 1 ? " line" : " lines") + " from " +
                      foundAt(static_cast<std::size_t>(firstLine - 1)));
         }
@@ -691,16 +732,21 @@ private:
         int item = 0;
         int itemStart = 0;
         for (int i = 1; i <= e.lines; ++i) {
-            const std::string where = "line " + std::to_string(i) + " of " + std::to_string(e.lines) + " of " + e.describe();
+            const std::string where =
+                "line " + std::to_string(i) + " of " + std::to_string(e.lines) + " of " + e.describe();
             const std::u16string_view line = take(where);
             const std::size_t lead = static_cast<std::size_t>(leadingSpaces(line));
             const std::u16string_view text = line.substr(lead);
             const std::optional<std::size_t> marker = markerLength(e, text);
             if (!marker) {
                 if (i == 1) {
-                    fail(lineNo() - 1, "item 1 of " + e.describe() + ", marked " + quote(markerText(e, 1)), quote(line));
+                    fail(lineNo() - 1, "item 1 of " + e.describe() + ", marked " + quote(markerText(e, 1)),
+                         quote(line));
                 }
                 indentOf(line, lineIndent(e, i, kBodyIndent), "continuation " + where);
+                if (looksMarked(text)) {
+                    fail(lineNo() - 1, "continuation " + where + " (no marker)", quote(line));
+                }
                 continue;
             }
             if (item > 0) {
@@ -736,7 +782,8 @@ private:
         }
         checkItemLines(e, item, lineNo() - itemStart, itemStart);
         if (item != e.count) {
-            fail(blockStart, e.describe() + ": " + std::to_string(e.count) + " items on " + std::to_string(e.lines) + " lines",
+            fail(blockStart,
+                 e.describe() + ": " + std::to_string(e.count) + " items on " + std::to_string(e.lines) + " lines",
                  std::to_string(item) + (item == 1 ? " item" : " items") + " from " +
                      foundAt(static_cast<std::size_t>(blockStart - 1)));
         }
@@ -752,7 +799,8 @@ private:
         int item = 0;
         int itemStart = 0;
         for (int i = 1; i <= e.lines; ++i) {
-            const std::string where = "line " + std::to_string(i) + " of " + std::to_string(e.lines) + " of " + e.describe();
+            const std::string where =
+                "line " + std::to_string(i) + " of " + std::to_string(e.lines) + " of " + e.describe();
             const std::u16string_view line = take(where);
             const int lead = leadingSpaces(line);
             const int expectedStart = lineIndent(e, i, e.indent);
@@ -763,22 +811,29 @@ private:
                 ++item;
                 itemStart = lineNo() - 1;
                 if (item > e.count) {
-                    fail(lineNo() - 1, "continuation line with 10 spaces (" + e.describe() + " has " +
-                                           std::to_string(e.count) + " alternatives)",
+                    fail(lineNo() - 1,
+                         "continuation line with 10 spaces (" + e.describe() + " has " + std::to_string(e.count) +
+                             " alternatives)",
                          quote(line));
                 }
                 indentOf(line, expectedStart, where);
             } else if (i == 1 || lead != kBodyIndent) {
                 fail(lineNo() - 1,
-                     where + ": " + spacesWord(expectedStart) + (i == 1 ? "" : " (an alternative) or 10 (its continuation)"),
+                     where + ": " + spacesWord(expectedStart) +
+                         (i == 1 ? "" : " (an alternative) or 10 (its continuation)"),
                      spacesWord(lead) + ": " + quote(line));
             } else {
                 indentOf(line, kBodyIndent, where);
+                if (looksMarked(line.substr(kBodyIndent))) {
+                    fail(lineNo() - 1, "continuation " + where + " (no marker)", quote(line));
+                }
             }
         }
         checkItemLines(e, item, lineNo() - itemStart, itemStart);
         if (item != e.count) {
-            fail(blockStart, e.describe() + ": " + std::to_string(e.count) + " alternatives on " + std::to_string(e.lines) + " lines",
+            fail(blockStart,
+                 e.describe() + ": " + std::to_string(e.count) + " alternatives on " + std::to_string(e.lines) +
+                     " lines",
                  std::to_string(item) + " from " + foundAt(static_cast<std::size_t>(blockStart - 1)));
         }
     }
@@ -824,7 +879,8 @@ void checkForm(std::u16string_view text)
         const char16_t c = text[i];
         if (c == u'\r') {
             if (i + 1 >= text.size() || text[i + 1] != u'\n') {
-                throw Failure{lineOfPosition(text, i), "CR followed by LF", "a lone CR in " + quote(lineAround(text, i))};
+                throw Failure{lineOfPosition(text, i), "CR followed by LF",
+                              "a lone CR in " + quote(lineAround(text, i))};
             }
             ++i;
             continue;
@@ -835,8 +891,7 @@ void checkForm(std::u16string_view text)
         if (!isAllowed(c)) {
             std::ostringstream code;
             code << std::hex << std::uppercase << static_cast<unsigned>(c);
-            throw Failure{lineOfPosition(text, i),
-                          "only Cyrillic letters, printable ASCII, space and U+00B7",
+            throw Failure{lineOfPosition(text, i), "only Cyrillic letters, printable ASCII, space and U+00B7",
                           "U+" + code.str() + " in " + quote(lineAround(text, i))};
         }
     }
@@ -861,7 +916,7 @@ std::vector<std::u16string_view> splitLines(std::u16string_view body)
     return lines;
 }
 
-}  // namespace
+} // namespace
 
 std::string Element::describe() const
 {
@@ -873,20 +928,32 @@ std::string Element::describe() const
         return s;
     };
     switch (kind) {
-    case ElementKind::Title: return "title line";
-    case ElementKind::Subtitle: return "subtitle line";
-    case ElementKind::Heading: return "heading " + quote(text);
-    case ElementKind::SubHeading: return "S " + quote(text);
-    case ElementKind::Paragraph: return "P " + std::to_string(lines);
-    case ElementKind::EmptyIndent: return "E";
-    case ElementKind::Alternatives: return counted("I") + " at " + std::to_string(indent);
+    case ElementKind::Title:
+        return "title line";
+    case ElementKind::Subtitle:
+        return "subtitle line";
+    case ElementKind::Heading:
+        return "heading " + quote(text);
+    case ElementKind::SubHeading:
+        return "S " + quote(text);
+    case ElementKind::Paragraph:
+        return "P " + std::to_string(lines);
+    case ElementKind::EmptyIndent:
+        return "E";
+    case ElementKind::Alternatives:
+        return counted("I") + " at " + std::to_string(indent);
     case ElementKind::Items:
         switch (marker) {
-        case MarkerKind::Bullet: return counted("B");
-        case MarkerKind::Dash: return counted("D");
-        case MarkerKind::Number: return counted("N");
-        case MarkerKind::Letter: return counted("L");
-        case MarkerKind::Plus: return counted("C");
+        case MarkerKind::Bullet:
+            return counted("B");
+        case MarkerKind::Dash:
+            return counted("D");
+        case MarkerKind::Number:
+            return counted("N");
+        case MarkerKind::Letter:
+            return counted("L");
+        case MarkerKind::Plus:
+            return counted("C");
         }
     }
     return "?";
@@ -1029,4 +1096,4 @@ CheckResult checkSection(const TopicOutline& topic, const SectionOutline& sectio
     return result;
 }
 
-}  // namespace tavremik::outline
+} // namespace tavremik::outline

@@ -30,21 +30,21 @@ enum class ElementKind {
 
 struct Element {
     ElementKind kind = ElementKind::Paragraph;
-    MarkerKind marker = MarkerKind::Bullet;  // Items only
-    int blankLinesBefore = 0;                // 0 (→), 1 (/), 2 (//)
-    int count = 1;                           // items or alternatives; lines of a paragraph
-    int lines = 1;                           // lines of the block
-    int indent = 10;                         // title 70/71, S at N, I at c
-    std::u16string text;                     // Subtitle, Heading, SubHeading
-    std::map<int, int> lineIndent;           // 1-based line of the block (-1: the last) -> spaces
-    std::map<int, int> itemIndent;           // item -> spaces before its marker line's marker
-    std::map<int, int> itemSpacing;          // item -> spaces after its marker
-    std::map<int, int> itemLines;            // item -> lines it runs over
-    int spacing = -1;                        // spaces after every marker; -1: the topic's default
-    int from = 1;                            // first number of a numbered list
-    bool capitals = false;                   // lettered items with capital letters
-    std::u16string starts;                   // the block's first line text begins with this
-    int sourceLine = 0;                      // line of the outline file, for messages
+    MarkerKind marker = MarkerKind::Bullet; // Items only
+    int blankLinesBefore = 0;               // 0 (→), 1 (/), 2 (//)
+    int count = 1;                          // items or alternatives; lines of a paragraph
+    int lines = 1;                          // lines of the block
+    int indent = 10;                        // title 70/71, S at N, I at c
+    std::u16string text;                    // Subtitle, Heading, SubHeading
+    std::map<int, int> lineIndent;          // 1-based line of the block (-1: the last) -> spaces
+    std::map<int, int> itemIndent;          // item -> spaces before its marker line's marker
+    std::map<int, int> itemSpacing;         // item -> spaces after its marker
+    std::map<int, int> itemLines;           // item -> lines it runs over
+    int spacing = -1;                       // spaces after every marker; -1: the topic's default
+    int from = 1;                           // first number of a numbered list
+    bool capitals = false;                  // lettered items with capital letters
+    std::u16string starts;                  // the block's first line text begins with this
+    int sourceLine = 0;                     // line of the outline file, for messages
 
     // A short form for messages, e.g. "D 6 (10)" or "S \"Однократно\"".
     std::string describe() const;
@@ -58,7 +58,7 @@ struct SectionOutline {
 
 struct TopicOutline {
     TopicId topic = TopicId::I;
-    std::map<MarkerKind, int> markers;  // default spaces after each marker kind
+    std::map<MarkerKind, int> markers; // default spaces after each marker kind
     std::vector<SectionOutline> sections;
 
     const SectionOutline* section(SectionKind kind) const;
@@ -66,7 +66,7 @@ struct TopicOutline {
 
 // A malformed outline file; what() names the file and line.
 class OutlineError : public std::runtime_error {
-public:
+  public:
     using std::runtime_error::runtime_error;
 };
 
@@ -75,11 +75,11 @@ TopicOutline loadOutline(const std::filesystem::path& path);
 
 struct CheckResult {
     bool ok = true;
-    std::string topic;    // "IV"
-    std::string section;  // "Examination"
-    int line = 0;         // 1-based; line 1 is the first line after the section opening, 0 the opening
+    std::string topic;   // "IV"
+    std::string section; // "Examination"
+    int line = 0;        // 1-based; line 1 is the first line after the section opening, 0 the opening
     std::string expected;
-    std::string found;    // the line text as it stands, or a description ("blank line", "end of section")
+    std::string found; // the line text as it stands, or a description ("blank line", "end of section")
 
     // "IV Examination, line 12: expected …; found …"
     std::string message() const;
@@ -94,4 +94,4 @@ CheckResult checkSection(const TopicOutline& topic, const SectionOutline& sectio
 // Number of spaces at the start of a line.
 int leadingSpaces(std::u16string_view line);
 
-}  // namespace tavremik::outline
+} // namespace tavremik::outline

@@ -1,5 +1,4 @@
 #include "outline.h"
-
 #include "tavremik/catalogue.h"
 #include "tavremik/compose.h"
 
@@ -17,7 +16,7 @@ namespace {
 
 struct LoadedOutline {
     TopicOutline outline;
-    std::string error;  // empty when the file was read
+    std::string error; // empty when the file was read
 };
 
 const LoadedOutline& outlineOf(TopicId topic)
@@ -128,14 +127,14 @@ TEST(OutlineFiles, HoldExactlyTheCatalogueSections)
 TEST(CatalogueLayout, IndentCensus)
 {
     // Leading spaces of non-empty lines other than the body indent, and how many lines have them.
-    const std::map<int, int> expected = {{11, 9}, {12, 3}, {14, 4}, {15, 2}, {16, 1},
+    const std::map<int, int> expected = {{11, 9}, {12, 3}, {14, 4},  {15, 2}, {16, 1},
                                          {19, 3}, {70, 5}, {71, 10}, {110, 1}};
     std::map<int, std::vector<std::string>> places;
     std::vector<std::string> endingInSpace;
     for (const SectionCase& c : allSections()) {
         const std::u16string text = SectionGenerator(c.topic, c.kind)();
         const std::string where = std::string(romanNumeral(c.topic)) + " " + std::string(sectionKindName(c.kind));
-        std::size_t pos = 4;  // after the section opening
+        std::size_t pos = 4; // after the section opening
         int lineNo = 1;
         while (pos <= text.size()) {
             std::size_t end = text.find(u"\r\n", pos);
@@ -253,10 +252,10 @@ TEST(OutlineChecker, AcceptsTheFixture)
 
 struct FaultCase {
     std::string name;
-    std::u16string from;  // replaced at its first occurrence (its last with fromEnd); empty: appended
+    std::u16string from; // replaced at its first occurrence (its last with fromEnd); empty: appended
     std::u16string to;
-    int line;                  // the line the checker must name; -1: the text must pass
-    std::string expected;      // a piece of its message
+    int line;             // the line the checker must name; -1: the text must pass
+    std::string expected; // a piece of its message
     bool fromEnd = false;
 };
 
@@ -267,7 +266,8 @@ std::vector<FaultCase> faultCases()
         {"MissingOpening", u"\r\n\r\n", u"\r\n", 0, "expected the section opening CR LF CR LF"},
         {"TitleIndent", u"\r\n\r\n ", u"\r\n\r\n  ", 1, "expected title line"},
         {"ChangedHeading", u"Пример раздела", u"Пример  раздела", 3, "heading line"},
-        {"MissingBlankLine", u"\r\n\r\n          Лечение", u"\r\n          Лечение", 12, "expected blank line before S"},
+        {"MissingBlankLine", u"\r\n\r\n          Лечение", u"\r\n          Лечение", 12,
+         "expected blank line before S"},
         {"BlankLineWithSpaces", u"\r\n\r\n          Лечение", u"\r\n   \r\n          Лечение", 12, "no spaces"},
         {"ExtraBlankLine", u"\r\n          3.", u"\r\n\r\n          3.", 14, "of N 2; found blank line"},
         {"LineIndent", u"  Первая", u"Первая", 5, "12 spaces before the text of line 1 of 2 of P 2"},
@@ -282,6 +282,8 @@ std::vector<FaultCase> faultCases()
         {"LetterOutOfTurn", u"Б)  вечером", u"В)  вечером", 17, "marker \"Б)\""},
         {"NoColonBeforeAlternatives", u"вариантов:", u"вариантов.", 19, "a line ending with \":\""},
         {"AlternativeLines", u"          и его продолжение\r\n", u"", 20, "item 1 of I 2 (3) at 14 on 2 lines"},
+        {"MarkerOnContinuation", u"продолжение пункта;", u"1. продолжение", 10,
+         "continuation line 2 of 3 of D 2 (3) (no marker)"},
         {"ContinuationIndent", u"и его", u" и его", 21, "or 10 (its continuation)"},
         {"PlusNotAlone", u"          +\r\n", u"          + ещё\r\n", 23, "\"+\" alone"},
         {"EmptyIndentLine", u"\r\n          ", u"\r\n         ", 25, "a line of exactly 10 spaces", true},
@@ -325,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Fixture, OutlineCheckerFault, testing::ValuesIn(faultCa
 
 struct BadOutline {
     std::string name;
-    std::string body;  // the body: statement of a fixture section
+    std::string body; // the body: statement of a fixture section
     std::string expected;
 };
 
@@ -334,7 +336,8 @@ class OutlineParserError : public testing::TestWithParam<BadOutline> {};
 TEST_P(OutlineParserError, NamesTheFileLineAndFault)
 {
     const BadOutline& c = GetParam();
-    const std::string text = "topic IV\nmarkers dash 1\nsection Examination\nhead: heading \"x\"\nbody: " + c.body + "\n";
+    const std::string text =
+        "topic IV\nmarkers dash 1\nsection Examination\nhead: heading \"x\"\nbody: " + c.body + "\n";
     try {
         parseOutline(text, "bad.outline");
         FAIL() << "no error for: " << c.body;
@@ -352,10 +355,9 @@ INSTANTIATE_TEST_SUITE_P(Fixture, OutlineParserError,
                                          BadOutline{"MisappliedModifier", "D 2 {from 2}", "does not apply to D 2"},
                                          BadOutline{"NoLine", "P 2 {line 3 at 11}", "P 2 has no line 3"},
                                          BadOutline{"NoMarkerSpacing", "N 2", "no spacing for this kind"},
-                                         BadOutline{"ItemLinesDoNotAddUp", "D 2 (3) {item 1 lines 3}",
-                                                    "do not add up"},
+                                         BadOutline{"ItemLinesDoNotAddUp", "D 2 (3) {item 1 lines 3}", "do not add up"},
                                          BadOutline{"UnclosedQuote", "S \"abc", "not closed"}),
                          [](const testing::TestParamInfo<BadOutline>& info) { return info.param.name; });
 
-}  // namespace
-}  // namespace tavremik::outline
+} // namespace
+} // namespace tavremik::outline
