@@ -1,0 +1,260 @@
+#include <QAbstractItemView>
+#include <QAction>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+#include <QWindow>
+
+#include <memory>
+
+#include "articleedit.h"
+#include "form2.h"
+#include "form3.h"
+#include "sizecombo.h"
+#include "tabcontrol.h"
+#include "windowowner.h"
+#include "windowtesting.h"
+
+using namespace tavremik;
+using namespace tavremik::ui;
+using testing::child;
+using testing::settle;
+
+class ArticleWindowTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<WindowOwner> owner_;
+
+    static double textSize(const Form3* form) { return form->text()->font().pointSizeF(); }
+    static SizeCombo* sizeBox(const Form3* form) { return child<SizeCombo>(form, QStringLiteral("Combo1")); }
+    void compose(int topic, const char* box) {
+        Form2* form = owner_->showSelection();
+        form->tabs()->setCurrentIndex(topic - 1);
+        child<QCheckBox>(form, QString::fromLatin1(box))->setChecked(true);
+        QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Command%1").arg(topic)), Qt::LeftButton);
+    }
+
+private slots:
+    void init() { owner_ = std::make_unique<WindowOwner>(); }
+    void cleanup() {
+        owner_.reset();
+        settle();
+    }
+
+    void freshWindowHasTheDesignState();
+    void onlyAPickFromTheListSetsTheSize();
+    void typedSizesAreNeverApplied_data();
+    void typedSizesAreNeverApplied();
+    void boldAndItalicToggleIndependently();
+    void toolbarDispatchMatchesKeysExactly_data();
+    void toolbarDispatchMatchesKeysExactly();
+    void composeReplacesCaptionAndTextButKeepsTheFont();
+    void layoutRuleFollowsTheOuterSize_data();
+    void layoutRuleFollowsTheOuterSize();
+    void closeWindowDropsEverythingAndShowsSelection();
+    void closingTheLastOpenWindowEndsTheProgram_data();
+    void closingTheLastOpenWindowEndsTheProgram();
+};
+
+void ArticleWindowTest::freshWindowHasTheDesignState() {
+    Form3* form = owner_->showArticle();
+    QCOMPARE(form->windowTitle(), testing::q(u"Тавремик"));
+    QCOMPARE(form->articleText(), QString());
+    QCOMPARE(textSize(form), 9.75);
+    QVERIFY(!form->text()->font().bold() && !form->text()->font().italic());
+    QCOMPARE(sizeBox(form)->currentText(), QStringLiteral("10"));
+    QCOMPARE(sizeBox(form)->count(), 5);
+    QCOMPARE(form->focusWidget(), form->text());
+    QCOMPARE(form->text()->objectName(), QStringLiteral("Text1"));
+    for (const char* key : {"Open", "Save", "Print", "Italic", "Bold"}) {
+        auto* button = child<QToolButton>(form, QStringLiteral("Toolbar1_") + QLatin1String(key));
+        QCOMPARE(button->property("key").toString(), QLatin1String(key));
+        QVERIFY(!button->icon().isNull());
+        QVERIFY(!button->accessibleName().isEmpty());
+    }
+}
+
+// Mouse in the popup and arrow keys pick; the size is the entry then shown.
+void ArticleWindowTest::onlyAPickFromTheListSetsTheSize() {
+    Form3* form = owner_->showArticle();
+    SizeCombo* box = sizeBox(form);
+
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex ten = box->model()->index(1, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(ten).center());
+    QCOMPARE(textSize(form), 10.0);
+
+    box->showPopup();
+    QTRY_VERIFY(view->isVisible());
+    const QModelIndex sixteen = box->model()->index(4, 0);
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(sixteen).center());
+    QCOMPARE(textSize(form), 16.0);
+
+    QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(box->currentText(), QStringLiteral("14"));
+    QCOMPARE(textSize(form), 14.0);
+    for (int i = 0; i < 3; ++i) QTest::keyClick(box, Qt::Key_Up);
+    QCOMPARE(textSize(form), 8.0);
+}
+
+void ArticleWindowTest::typedSizesAreNeverApplied_data() {
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("confirm");  // 0 Enter, 1 leaving the box
+    QTest::newRow("20 and Enter") << "20" << 0;
+    QTest::newRow("12 from the list, typed, and Enter") << "12" << 0;
+    QTest::newRow("16 typed, then the box is left") << "16" << 1;
+    QTest::newRow("not a number") << "ab" << 0;
+}
+
+void ArticleWindowTest::typedSizesAreNeverApplied() {
+    QFETCH(QString, typed);
+    QFETCH(int, confirm);
+    Form3* form = owner_->showArticle();
+    SizeCombo* box = sizeBox(form);
+    box->setFocus();
+    box->lineEdit()->selectAll();
+    QTest::keyClicks(box, typed);
+    QCOMPARE(box->currentText(), typed);
+    if (confirm == 0) {
+        QTest::keyClick(box, Qt::Key_Return);
+    } else {
+        form->text()->setFocus();
+        QCoreApplication::processEvents();
+    }
+    QCOMPARE(textSize(form), 9.75);
+    QCOMPARE(box->count(), 5);
+}
+
+void ArticleWindowTest::boldAndItalicToggleIndependently() {
+    Form3* form = owner_->showArticle();
+    auto* bold = child<QToolButton>(form, QStringLiteral("Toolbar1_Bold"));
+    auto* italic = child<QToolButton>(form, QStringLiteral("Toolbar1_Italic"));
+    QTest::mouseClick(bold, Qt::LeftButton);
+    QVERIFY(form->text()->font().bold());
+    QTest::mouseClick(italic, Qt::LeftButton);
+    QVERIFY(form->text()->font().bold() && form->text()->font().italic());
+    QTest::mouseClick(bold, Qt::LeftButton);
+    QVERIFY(!form->text()->font().bold() && form->text()->font().italic());
+    QTest::mouseClick(italic, Qt::LeftButton);
+    QVERIFY(!form->text()->font().italic());
+    QCOMPARE(textSize(form), 9.75);
+    QVERIFY(!bold->isChecked() && !italic->isChecked());
+}
+
+void ArticleWindowTest::toolbarDispatchMatchesKeysExactly_data() {
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<bool>("bold");
+    QTest::addColumn<bool>("italic");
+    QTest::newRow("Bold") << "Bold" << true << false;
+    QTest::newRow("Italic") << "Italic" << false << true;
+    QTest::newRow("lower case") << "bold" << false << false;
+    QTest::newRow("trailing space") << "Italic " << false << false;
+    QTest::newRow("unknown") << "Underline" << false << false;
+}
+
+void ArticleWindowTest::toolbarDispatchMatchesKeysExactly() {
+    QFETCH(QString, key);
+    QFETCH(bool, bold);
+    QFETCH(bool, italic);
+    Form3* form = owner_->showArticle();
+    form->setArticleText(QStringLiteral("abc"));
+    form->toolbarButtonClick(key);
+    QCOMPARE(form->text()->font().bold(), bold);
+    QCOMPARE(form->text()->font().italic(), italic);
+    QCOMPARE(form->articleText(), QStringLiteral("abc"));
+}
+
+void ArticleWindowTest::composeReplacesCaptionAndTextButKeepsTheFont() {
+    compose(4, "Check24");
+    Form3* form = owner_->article();
+    QTest::keyClick(sizeBox(form), Qt::Key_Down);  // "10" is shown but not picked: down picks "8"
+    QTest::keyClick(sizeBox(form), Qt::Key_Down);
+    QTest::keyClick(sizeBox(form), Qt::Key_Down);
+    QCOMPARE(textSize(form), 12.0);
+    form->toolbarButtonClick(QStringLiteral("Bold"));
+    form->text()->insertPlainText(QStringLiteral("user's edit"));
+
+    compose(5, "Check31");
+    QCOMPARE(owner_->article(), form);
+    QCOMPARE(form->windowTitle(), testing::q(u"Язвенный колит"));
+    TopicComposeRequest request;
+    request.topic = TopicId::V;
+    request.sections = sectionBit(SectionKind::Examination);
+    QCOMPARE(form->articleText(),
+             QString::fromStdU16String(ComposeTopicArticle(builtInCatalogue(), BuildLabTables(), request).text));
+    QCOMPARE(textSize(form), 12.0);
+    QVERIFY(form->text()->font().bold());
+    QVERIFY(!form->text()->font().italic());
+    QCOMPARE(sizeBox(form)->currentText(), QStringLiteral("12"));
+}
+
+void ArticleWindowTest::layoutRuleFollowsTheOuterSize_data() {
+    QTest::addColumn<QSize>("outer");
+    QTest::addColumn<QRect>("box");
+    // At 96 dpi, 15 twips to a pixel: left 100 twips, top 6 % and height 85 % of the outer
+    // height, width the outer width less 200 twips.
+    QTest::newRow("600 x 500") << QSize(600, 500) << QRect(7, 30, 587, 425);
+    QTest::newRow("1000 x 700") << QSize(1000, 700) << QRect(7, 42, 987, 595);
+    QTest::newRow("333 x 211") << QSize(333, 211) << QRect(7, 13, 320, 179);
+    QTest::newRow("tall: a gap under the toolbar") << QSize(400, 1000) << QRect(7, 60, 387, 850);
+}
+
+void ArticleWindowTest::layoutRuleFollowsTheOuterSize() {
+    QFETCH(QSize, outer);
+    QFETCH(QRect, box);
+    Form3* form = owner_->showArticle();
+    // The outer size takes in the frame the platform reports.
+    form->resize(outer.shrunkBy(form->windowHandle()->frameMargins()));
+    QCOMPARE(form->frameGeometry().size(), outer);
+    QCOMPARE(form->text()->geometry(), box);
+}
+
+void ArticleWindowTest::closeWindowDropsEverythingAndShowsSelection() {
+    compose(1, "Check1");
+    QVERIFY(!owner_->selection());
+    Form3* form = owner_->article();
+    form->toolbarButtonClick(QStringLiteral("Italic"));
+    QTest::keyClick(sizeBox(form), Qt::Key_Down);
+    form->text()->insertPlainText(QStringLiteral("edit"));
+    form->findChild<QAction*>(QStringLiteral("mnuFile4"))->trigger();
+    QVERIFY(!owner_->article());
+    QVERIFY(owner_->selection() && owner_->selection()->isVisible());
+    settle();
+
+    Form3* fresh = owner_->showArticle();
+    QVERIFY(fresh != form);
+    QCOMPARE(fresh->windowTitle(), testing::q(u"Тавремик"));
+    QCOMPARE(fresh->articleText(), QString());
+    QCOMPARE(textSize(fresh), 9.75);
+    QVERIFY(!fresh->text()->font().italic());
+    QCOMPARE(sizeBox(fresh)->currentText(), QStringLiteral("10"));
+}
+
+void ArticleWindowTest::closingTheLastOpenWindowEndsTheProgram_data() {
+    QTest::addColumn<bool>("aboutOpen");
+    QTest::addColumn<bool>("ends");
+    QTest::newRow("nothing else open") << false << true;
+    QTest::newRow("About window open") << true << false;
+}
+
+// After topic I the selection window is gone; the frame's close box on the article window then
+// leaves no window open, unless another one is.
+void ArticleWindowTest::closingTheLastOpenWindowEndsTheProgram() {
+    QFETCH(bool, aboutOpen);
+    QFETCH(bool, ends);
+    QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
+    compose(1, "Check2");
+    if (aboutOpen) owner_->showAbout();
+    settle();
+    QCOMPARE(finished.count(), 0);
+    owner_->article()->close();
+    settle();
+    QCOMPARE(finished.count(), ends ? 1 : 0);
+}
+
+QTEST_MAIN(ArticleWindowTest)
+#include "article_window_test.moc"
