@@ -1,16 +1,61 @@
-// ui/articlefilecommands.h — owned by the files engineer; you write a stub first
 #pragma once
+
 #include <QObject>
+#include <QString>
+
+#include <memory>
+
+class QFileDialog;
+class QMessageBox;
 class QWidget;
+
 namespace tavremik::ui {
-class ArticleEdit;  // your Text1 class, declared in ui/articleedit.h
+
+class ArticleEdit;
+class ArticlePrinter;
+
+// What the file and print commands need from the platform. Tests replace it to answer the
+// dialogs and message boxes and to stand in for the printer.
+class FileCommandsPlatform {
+public:
+    virtual ~FileCommandsPlatform() = default;
+    // Runs the window's file dialog modally; QDialog::Accepted when the user chose a file.
+    virtual int execFileDialog(QFileDialog& dialog);
+    // Runs a message box modally and returns the QMessageBox::StandardButton pressed.
+    virtual int execMessageBox(QMessageBox& box);
+    // The default printer; none when the system has no default printer.
+    virtual std::unique_ptr<ArticlePrinter> defaultPrinter();
+};
+
+// OpenArticleFile, SaveArticleFile and PrintArticle of one article window, with the window's
+// file dialog Dialog and the file name it remembers while the window lives.
 class ArticleFileCommands : public QObject {
     Q_OBJECT
 public:
-    ArticleFileCommands(QWidget* window, ArticleEdit* text);
+    ArticleFileCommands(QWidget* window, ArticleEdit* text, std::unique_ptr<FileCommandsPlatform> platform = nullptr);
+    ~ArticleFileCommands() override;
+
+    void setPlatform(std::unique_ptr<FileCommandsPlatform> platform);
+    [[nodiscard]] QFileDialog* dialog() const { return dialog_; }
+    [[nodiscard]] QString rememberedPath() const { return rememberedPath_; }
+
 public slots:
     void openArticleFile();
     void saveArticleFile();
     void printArticle();
+
+private:
+    // The chosen file's full path, or empty when the user cancelled.
+    QString chooseFile(bool save, const QString& title);
+    bool askYesNo(const QString& question, int defaultButton);
+    void tellSaveFailed(const QString& path, const QString& reason, bool oldFileKept);
+
+    QWidget* window_;
+    ArticleEdit* text_;
+    QFileDialog* dialog_;
+    QString startFolder_;
+    QString rememberedPath_;
+    std::unique_ptr<FileCommandsPlatform> platform_;
 };
+
 }  // namespace tavremik::ui

@@ -227,9 +227,11 @@ void Form2::fixSize() {
 void Form2::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
     if (!sized_) {
-        // The platform reports the frame only once the window is on screen.
+        // The platform reports the frame only once the window exists on screen; the size and the
+        // centring take it in then.
         sized_ = true;
         fixSize();
+        centreOnScreen(this);
     }
 }
 

@@ -179,6 +179,11 @@ void Form3::resizeEvent(QResizeEvent* event) {
 
 void Form3::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
+    if (!placed_) {
+        // The frame is known once the window exists on screen; centre with the true outer size.
+        placed_ = true;
+        centreOnScreen(this);
+    }
     applyLayoutRule();
 }
 

@@ -44,6 +44,7 @@ private:
     ArticleFileCommands* files_;
     QWidget* toolbar_ = nullptr;
     SizeCombo* sizeBox_ = nullptr;
+    bool placed_ = false;
 };
 
 }  // namespace tavremik::ui

@@ -70,4 +70,13 @@ Form4::Form4()
     picture->setFocus(Qt::OtherFocusReason);
 }
 
+void Form4::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (!placed_) {
+        // Centred again with the frame the platform reports once the window is on screen.
+        placed_ = true;
+        centreOnScreen(this);
+    }
+}
+
 }  // namespace tavremik::ui

@@ -9,6 +9,12 @@ class Form4 : public QWidget {
     Q_OBJECT
 public:
     Form4();
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool placed_ = false;
 };
 
 }  // namespace tavremik::ui

@@ -98,6 +98,16 @@ void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled() {
         // Every control lies on exactly one page.
         QVERIFY2(pageOf(box) >= 0, qPrintable(box->objectName()));
     }
+    // No control is cut off: each lies inside the tab control, which lies inside the window.
+    TabControl* tabs = form->tabs();
+    QVERIFY(form->centralWidget()->rect().contains(tabs->geometry()));
+    for (int page = 0; page < tabs->count(); ++page) {
+        for (const QWidget* w : tabs->page(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            const QRect inTabs(w->mapTo(tabs, QPoint(0, 0)), w->size());
+            QVERIFY2(tabs->rect().contains(inTabs), qPrintable(w->objectName()));
+            QVERIFY2(inTabs.top() >= tabs->headerHeight(), qPrintable(w->objectName()));
+        }
+    }
     for (int topic = 1; topic <= 15; ++topic) {
         auto* button = child<QPushButton>(form, QStringLiteral("Command%1").arg(topic));
         QCOMPARE(pageOf(button), topic - 1);

@@ -1,0 +1,253 @@
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+#include "articleedit.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "form5.h"
+#include "labelbutton.h"
+#include "tabcontrol.h"
+#include "windowowner.h"
+#include "windowtesting.h"
+
+using namespace tavremik;
+using namespace tavremik::ui;
+using testing::child;
+using testing::settle;
+
+namespace {
+
+QPoint screenCentre() { return QGuiApplication::primaryScreen()->geometry().center(); }
+
+bool centred(const QWidget* window) {
+    const QPoint offset = window->frameGeometry().center() - screenCentre();
+    return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
+}
+
+}  // namespace
+
+class StartupCombineAboutTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<WindowOwner> owner_;
+
+private slots:
+    void init() { owner_ = std::make_unique<WindowOwner>(); }
+    void cleanup() {
+        owner_.reset();
+        settle();
+    }
+
+    void splashGivesWayToTheSelectionWindow();
+    void combineWindowStandsAtItsDesignPlace();
+    void articleButtonCombinesTickedTopics_data();
+    void articleButtonCombinesTickedTopics();
+    void combineWindowOpensAgainWithNothingTicked();
+    void hiddenArticleWindowIsNotAnOpenWindow();
+    void aboutWindowKeys_data();
+    void aboutWindowKeys();
+    void aboutWindowOutlivesTheWindowThatOpenedIt();
+};
+
+void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow() {
+    Form1* splash = owner_->showSplash();
+    QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
+    QVERIFY(centred(splash));
+    auto* picture = child<QLabel>(splash, QStringLiteral("Picture1"));
+    QCOMPARE(picture->pixmap().size(), QSize(392, 303));
+    // The box is smaller than the picture, which is cut off at its edges.
+    QVERIFY(picture->width() < 392 && picture->height() < 303);
+
+    auto* timer = child<QTimer>(splash, QStringLiteral("Timer1"));
+    QCOMPARE(timer->interval(), 2000);
+    QVERIFY(timer->isActive() && timer->isSingleShot());
+    QVERIFY(!owner_->selection());
+    timer->setInterval(10);  // the test's own shortcut; users always wait two seconds
+    QTRY_VERIFY(owner_->selection() && owner_->selection()->isVisible());
+    QVERIFY(!owner_->splash());
+    QCOMPARE(owner_->selection()->tabs()->currentIndex(), 14);
+    QVERIFY(centred(owner_->selection()));
+    QTest::qWait(50);
+    settle();
+    QVERIFY(!owner_->splash());
+    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<Form1*>(w));
+}
+
+void StartupCombineAboutTest::combineWindowStandsAtItsDesignPlace() {
+    Form5* form = owner_->showCombine();
+    QCOMPARE(form->windowTitle(), testing::q(u"Комбинировать"));
+    // 5445, 735 twips from the screen's corner; not centred.
+    QCOMPARE(form->pos(), QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(363, 49));
+    const auto boxes = form->findChildren<QCheckBox*>();
+    QCOMPARE(boxes.size(), 15);
+    auto* last = child<QCheckBox>(form, QStringLiteral("Check1"));
+    for (const QCheckBox* box : boxes) {
+        QVERIFY(!box->isChecked());
+        if (box != last) QVERIFY2(box->y() < last->y(), qPrintable(box->objectName()));
+    }
+    QVERIFY(child<LabelButton>(form, QStringLiteral("Label2"))->y() > last->y());
+    // No control is cut off by the window.
+    for (const QWidget* w : form->findChildren<QWidget*>())
+        if (w->isVisible() && w->parentWidget() == form) QVERIFY2(form->rect().contains(w->geometry()), qPrintable(w->objectName()));
+}
+
+void StartupCombineAboutTest::articleButtonCombinesTickedTopics_data() {
+    QTest::addColumn<QList<int>>("topics");
+    QTest::addColumn<QList<int>>("tables");
+    QTest::addColumn<bool>("selectionOpen");
+    QTest::addColumn<QString>("earlierCaption");  // empty: no article window yet
+    using L = QList<int>;
+    QTest::newRow("nothing ticked replaces an earlier article") << L{} << L{} << true << testing::q(u"Целиакия");
+    QTest::newRow("XV and I: topic order") << L{15, 1} << L{} << true << QString();
+    QTest::newRow("one topic with tables") << L{9} << L{2, 6} << true << testing::q(u"Дистрофии");
+    QTest::newRow("tables ticked, selection closed") << L{4} << L{3} << false << QString();
+    QTest::newRow("all fifteen") << L{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} << L{} << true << QString();
+}
+
+// "Статья" puts the whole articles of the ticked topics in topic order, then the tables ticked
+// on the selection window, into the article window, keeps its caption and closes itself.
+void StartupCombineAboutTest::articleButtonCombinesTickedTopics() {
+    QFETCH(QList<int>, topics);
+    QFETCH(QList<int>, tables);
+    QFETCH(bool, selectionOpen);
+    QFETCH(QString, earlierCaption);
+
+    Form2* selection = owner_->showSelection();
+    LabTableSelection tableBits;
+    for (int t : tables) {
+        child<QCheckBox>(selection, QStringLiteral("Check%1").arg(t + 5))->setChecked(true);
+        tableBits |= labTableBit(static_cast<LabTable>(t));
+    }
+    if (!earlierCaption.isEmpty()) {
+        Form3* earlier = owner_->showArticle();
+        earlier->setWindowTitle(earlierCaption);
+        earlier->setArticleText(QStringLiteral("earlier article"));
+    }
+    Form5* form = owner_->showCombine();
+    if (!selectionOpen) {
+        selection->close();
+        tableBits.reset();
+    }
+    TopicSelection topicBits;
+    for (int t : topics) {
+        child<QCheckBox>(form, QStringLiteral("Check%1").arg(t == 15 ? 1 : t + 1))->setChecked(true);
+        topicBits |= topicBit(*topicFromNumber(t));
+    }
+    QTest::mouseClick(child<LabelButton>(form, QStringLiteral("Label2")), Qt::LeftButton);
+
+    Form3* article = owner_->article();
+    QVERIFY(article && article->isVisible());
+    const std::u16string expected = ComposeCombinedArticle(builtInCatalogue(), BuildLabTables(), topicBits, tableBits);
+    QCOMPARE(article->articleText(), QString::fromStdU16String(expected));
+    QCOMPARE(article->windowTitle(), earlierCaption.isEmpty() ? testing::q(u"Тавремик") : earlierCaption);
+    QVERIFY(!owner_->combine());
+    QCOMPARE(owner_->selection() != nullptr, selectionOpen);
+    if (earlierCaption.isEmpty()) {
+        // Created hidden for the compose, it is centred and laid out once shown.
+        QVERIFY(centred(article));
+        const QRect box = article->text()->geometry();
+        QCOMPARE(box.top(), qRound(article->frameGeometry().height() * 0.06));
+    }
+    if (topics.size() == 15) {
+        std::u16string joined;
+        for (int t = 1; t <= 15; ++t) {
+            TopicComposeRequest whole;
+            whole.topic = *topicFromNumber(t);
+            whole.wholeArticle = true;
+            joined += ComposeTopicArticle(builtInCatalogue(), BuildLabTables(), whole).text;
+        }
+        QCOMPARE(article->articleText(), QString::fromStdU16String(joined));
+    }
+    if (topics == QList<int>{15, 1}) {
+        const QString text = article->articleText();
+        const QString first = QString::fromStdU16String(builtInCatalogue().topic(TopicId::I).wholeArticleGenerator());
+        QVERIFY(text.startsWith(first));
+    }
+}
+
+void StartupCombineAboutTest::combineWindowOpensAgainWithNothingTicked() {
+    Form2* selection = owner_->showSelection();
+    selection->tabs()->setCurrentIndex(15);
+    auto* label = child<LabelButton>(selection, QStringLiteral("Label3"));
+    QTest::mouseClick(label, Qt::LeftButton);
+    child<QCheckBox>(owner_->combine(), QStringLiteral("Check3"))->setChecked(true);
+    QTest::mouseClick(child<LabelButton>(owner_->combine(), QStringLiteral("Label2")), Qt::LeftButton);
+    settle();
+    QTest::mouseClick(label, Qt::LeftButton);
+    QVERIFY(owner_->combine());
+    for (const QCheckBox* box : owner_->combine()->findChildren<QCheckBox*>()) QVERIFY(!box->isChecked());
+}
+
+void StartupCombineAboutTest::hiddenArticleWindowIsNotAnOpenWindow() {
+    QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
+    owner_->showSelection();
+    owner_->articleWindow()->setArticleText(QStringLiteral("buffer"));
+    QVERIFY(!owner_->article()->isVisible());
+    owner_->selection()->close();
+    settle();
+    QCOMPARE(finished.count(), 1);
+}
+
+void StartupCombineAboutTest::aboutWindowKeys_data() {
+    QTest::addColumn<bool>("tabToOk");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Enter on the picture") << false << int(Qt::Key_Return) << false;
+    QTest::newRow("space on the picture") << false << int(Qt::Key_Space) << false;
+    QTest::newRow("Escape on the picture") << false << int(Qt::Key_Escape) << false;
+    QTest::newRow("Escape on Ok") << true << int(Qt::Key_Escape) << false;
+    QTest::newRow("Enter on Ok") << true << int(Qt::Key_Return) << true;
+    QTest::newRow("space on Ok") << true << int(Qt::Key_Space) << true;
+}
+
+void StartupCombineAboutTest::aboutWindowKeys() {
+    QFETCH(bool, tabToOk);
+    QFETCH(int, key);
+    QFETCH(bool, closes);
+    Form4* about = owner_->showAbout();
+    QVERIFY(QTest::qWaitForWindowActive(about));
+    QVERIFY(centred(about));
+    QCOMPARE(about->windowTitle(), testing::q(u"О программе"));
+    QVERIFY(child<QLabel>(about, QStringLiteral("Label1"))->text().startsWith(testing::q(u"Тавремик Версия1.0 Автор: ")));
+    QCOMPARE(QApplication::focusWidget(), child<QLabel>(about, QStringLiteral("Picture1")));
+    if (tabToOk) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), child<QPushButton>(about, QStringLiteral("Command1")));
+    }
+    QTest::keyClick(QApplication::focusWidget(), static_cast<Qt::Key>(key));
+    QCOMPARE(owner_->about() == nullptr, closes);
+}
+
+// Opened from the article window, the About window stays when "Закрыть окно" closes that window;
+// its "Ok" closes only itself.
+void StartupCombineAboutTest::aboutWindowOutlivesTheWindowThatOpenedIt() {
+    QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
+    Form3* article = owner_->showArticle();
+    article->findChild<QAction*>(QStringLiteral("mnuAbout1"))->trigger();
+    Form4* about = owner_->about();
+    QVERIFY(about);
+    article->findChild<QAction*>(QStringLiteral("mnuFile4"))->trigger();
+    settle();
+    QCOMPARE(owner_->about(), about);
+    QVERIFY(about->isVisible());
+    QVERIFY(owner_->selection() && owner_->selection()->isVisible());
+
+    QTest::mouseClick(child<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
+    settle();
+    QVERIFY(!owner_->about());
+    QVERIFY(owner_->selection() && owner_->selection()->isVisible());
+    QCOMPARE(finished.count(), 0);
+}
+
+QTEST_MAIN(StartupCombineAboutTest)
+#include "startup_combine_about_test.moc"
