@@ -52,42 +52,58 @@ ArticleEdit::ArticleEdit(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 QString ArticleEdit::toWidgetContent(const QString& article) {
-    QString out;
-    out.reserve(article.size());
+    // Written through a raw buffer: an article is some 100 000 characters long.
+    QString out(article.size() * 2, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* src = reinterpret_cast<const char16_t*>(article.constData());
     const qsizetype n = article.size();
+    qsizetype o = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = article.at(i).unicode();
-        if (c == u'\r' && i + 1 < n && article.at(i + 1) == u'\n') {
-            out += u'\n';
+        const char16_t c = src[i];
+        if (c == u'\r' && i + 1 < n && src[i + 1] == u'\n') {
+            dst[o++] = u'\n';
             ++i;
+        } else if (c < 0x2028) {
+            // Below every stand-in and separator except CR and LF themselves.
+            if (c == u'\r' || c == u'\n')
+                dst[o++] = *standInFor(c);
+            else
+                dst[o++] = c;
         } else if (auto shown = standInFor(c)) {
-            out += QChar(*shown);
+            dst[o++] = *shown;
         } else if (needsEscape(c)) {
-            out += QChar(kEscape);
-            out += QChar(c);
+            dst[o++] = kEscape;
+            dst[o++] = c;
         } else {
-            out += QChar(c);
+            dst[o++] = c;
         }
     }
+    out.truncate(o);
     return out;
 }
 
 QString ArticleEdit::fromWidgetContent(const QString& content) {
-    QString out;
-    out.reserve(content.size() + content.size() / 16);
+    QString out(content.size() * 2, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* src = reinterpret_cast<const char16_t*>(content.constData());
     const qsizetype n = content.size();
+    qsizetype o = 0;
     for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = content.at(i).unicode();
+        const char16_t c = src[i];
         if (c == u'\n' || c == u'\u2029') {
-            out += QStringLiteral("\r\n");
-        } else if (c == kEscape && i + 1 < n && needsEscape(content.at(i + 1).unicode())) {
-            out += content.at(++i);
+            dst[o++] = u'\r';
+            dst[o++] = u'\n';
+        } else if (c < 0xE000) {
+            dst[o++] = c;
+        } else if (c == kEscape && i + 1 < n && needsEscape(src[i + 1])) {
+            dst[o++] = src[++i];
         } else if (auto original = originalOf(c)) {
-            out += QChar(*original);
+            dst[o++] = *original;
         } else {
-            out += QChar(c);
+            dst[o++] = c;
         }
     }
+    out.truncate(o);
     return out;
 }
 
