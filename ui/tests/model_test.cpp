@@ -1,0 +1,676 @@
+// Random sessions of user actions, driven through the windows' controls by their object names,
+// checked after every action against a small model of what the windows must show. The article
+// texts of the model come from the core alone, not from the windows.
+//
+// A failing seed prints its actions, shortened to a sequence that still fails.
+// TAVREMIK_MODEL_SEEDS=N runs N seeds instead of the usual ones.
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QToolButton>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <vector>
+
+#include "articleedit.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "form5.h"
+#include "labelbutton.h"
+#include "sizecombo.h"
+#include "tabcontrol.h"
+#include "windowowner.h"
+#include "windowtesting.h"
+
+using namespace tavremik;
+using namespace tavremik::ui;
+using testing::settle;
+
+namespace {
+
+constexpr int kTabs = 16;
+constexpr int kExtraTab = 15;
+constexpr int kSteps = 500;
+constexpr double kDesignSize = 9.75;
+const QStringList kSizes{"8", "10", "12", "14", "16"};
+
+// ---- What the selection window holds -------------------------------------------------------
+
+struct SelectionBox {
+    QString name;
+    int page = 0;
+    int topic = 0;     // 1 … 15; 0 for a laboratory-table box
+    int section = -1;  // index into kSectionKinds; -1 for "Вся статья" and table boxes
+    bool whole = false;
+    int table = 0;     // 1 … 7 for a laboratory-table box
+};
+
+std::vector<SelectionBox> selectionBoxes() {
+    std::vector<SelectionBox> boxes;
+    int number = 1;
+    for (int topic = 1; topic <= kTopicCount; ++topic) {
+        const TopicId id = *topicFromNumber(topic);
+        if (topic == 2) number = 14;
+        for (std::size_t k = 0; k < kSectionKinds.size(); ++k) {
+            if (!topicHasSection(id, kSectionKinds.at(k))) continue;
+            boxes.push_back({QStringLiteral("Check%1").arg(number++), topic - 1, topic, static_cast<int>(k)});
+        }
+        // Topic I's "Вся статья" is Check13, after the seven table boxes Check6 … Check12.
+        const int whole = topic == 1 ? 13 : number++;
+        boxes.push_back({QStringLiteral("Check%1").arg(whole), topic - 1, topic, -1, true});
+    }
+    for (int table = 1; table <= kLabTableCount; ++table)
+        boxes.push_back({QStringLiteral("Check%1").arg(table + 5), kExtraTab, 0, -1, false, table});
+    return boxes;
+}
+
+const std::vector<SelectionBox>& boxes() {
+    static const std::vector<SelectionBox> all = selectionBoxes();
+    return all;
+}
+
+// Combine window boxes: Check2 … Check15 for topics I … XIV, Check1 for XV.
+QString combineBoxName(int topic) { return QStringLiteral("Check%1").arg(topic == kTopicCount ? 1 : topic + 1); }
+
+// ---- Actions --------------------------------------------------------------------------------
+
+enum class Act {
+    Tab,            // selection window: click tab n
+    Box,            // selection window: click box n of boxes() (its tab first)
+    TopicButton,    // selection window: Command<n> (its tab first)
+    Combine,        // selection window: "Комбинировать" (tab 15 first)
+    SelectionAbout, // selection window: "О программе"
+    SelectionClose, // selection window: close box
+    SizeFromList,   // article window: pick entry n of the size box's list with the mouse
+    SizeKey,        // article window: arrow key on the size box, n = 0 up, 1 down
+    Bold,
+    Italic,
+    Type,           // article window: type at the end of the text, n picks what
+    CloseWindow,    // article window: "Закрыть окно"
+    ArticleAbout,   // article window: "О программе"
+    ArticleClose,   // article window: close box
+    AboutOk,
+    AboutClose,
+    CombineBox,     // combine window: click the box of topic n
+    CombineArticle, // combine window: "Статья"
+    CombineClose,
+    Restart,        // after the program has ended: start it again
+    Exit,           // selection window: "Выход"
+};
+
+struct Action {
+    Act act;
+    int n = 0;
+};
+
+const QStringList kTyped{QStringLiteral("Доза"), QStringLiteral(" 20 мг"), QStringLiteral("\n")};
+
+QString describe(const Action& a) {
+    switch (a.act) {
+    case Act::Tab: return QStringLiteral("tab %1").arg(a.n);
+    case Act::Box: {
+        const SelectionBox& b = boxes().at(static_cast<std::size_t>(a.n));
+        return QStringLiteral("click %1 (tab %2)").arg(b.name).arg(b.page);
+    }
+    case Act::TopicButton: return QStringLiteral("Command%1").arg(a.n);
+    case Act::Combine: return QStringLiteral("Комбинировать");
+    case Act::SelectionAbout: return QStringLiteral("selection: О программе");
+    case Act::SelectionClose: return QStringLiteral("close selection window");
+    case Act::SizeFromList: return QStringLiteral("pick size %1 from the list").arg(kSizes.at(a.n));
+    case Act::SizeKey: return a.n == 0 ? QStringLiteral("size box: Up") : QStringLiteral("size box: Down");
+    case Act::Bold: return QStringLiteral("Bold");
+    case Act::Italic: return QStringLiteral("Italic");
+    case Act::Type: return QStringLiteral("type \"%1\" at the end").arg(kTyped.at(a.n) == "\n" ? "Enter" : kTyped.at(a.n));
+    case Act::CloseWindow: return QStringLiteral("Закрыть окно");
+    case Act::ArticleAbout: return QStringLiteral("article: О программе");
+    case Act::ArticleClose: return QStringLiteral("close article window");
+    case Act::AboutOk: return QStringLiteral("Ok");
+    case Act::AboutClose: return QStringLiteral("close About window");
+    case Act::CombineBox: return QStringLiteral("combine: click topic %1").arg(a.n);
+    case Act::CombineArticle: return QStringLiteral("Статья");
+    case Act::CombineClose: return QStringLiteral("close combine window");
+    case Act::Restart: return QStringLiteral("start the program again");
+    case Act::Exit: return QStringLiteral("Выход");
+    }
+    return {};
+}
+
+// ---- The model ------------------------------------------------------------------------------
+
+struct SelectionModel {
+    int tab = 14;
+    std::vector<bool> ticked = std::vector<bool>(boxes().size(), false);
+
+    bool wholeTicked(int topic) const {
+        for (std::size_t i = 0; i < boxes().size(); ++i)
+            if (boxes()[i].topic == topic && boxes()[i].whole) return ticked[i];
+        return false;
+    }
+    bool enabled(std::size_t i) const {
+        const SelectionBox& b = boxes()[i];
+        return b.section < 0 || !wholeTicked(b.topic);
+    }
+    LabTableSelection tables() const {
+        LabTableSelection t;
+        for (std::size_t i = 0; i < boxes().size(); ++i)
+            if (boxes()[i].table > 0 && ticked[i]) t.set(static_cast<std::size_t>(boxes()[i].table - 1));
+        return t;
+    }
+    TopicComposeRequest request(int topic) const {
+        TopicComposeRequest r;
+        r.topic = *topicFromNumber(topic);
+        for (std::size_t i = 0; i < boxes().size(); ++i) {
+            const SelectionBox& b = boxes()[i];
+            if (b.topic != topic || !ticked[i]) continue;
+            if (b.whole)
+                r.wholeArticle = true;
+            else
+                r.sections |= sectionBit(kSectionKinds.at(static_cast<std::size_t>(b.section)));
+        }
+        r.labTables = tables();
+        return r;
+    }
+};
+
+struct ArticleModel {
+    QString caption = QStringLiteral("Тавремик");
+    QString text;
+    double size = kDesignSize;
+    bool bold = false;
+    bool italic = false;
+    int sizeIndex = -1;  // the list entry the size box stands on
+    QString sizeText = QStringLiteral("10");
+};
+
+struct Model {
+    std::optional<SelectionModel> selection = SelectionModel{};
+    std::optional<ArticleModel> article;
+    bool about = false;
+    std::optional<std::array<bool, kTopicCount>> combine;
+    bool ended = false;
+
+    bool anyOpen() const { return selection || article || about || combine; }
+};
+
+QString fromCore(const std::u16string& s) { return QString::fromStdU16String(s); }
+
+const LabTableTexts& tableTexts() {
+    static const LabTableTexts texts = BuildLabTables();
+    return texts;
+}
+
+// Whether the action can be taken in this state; an action that cannot is skipped, which keeps
+// every shortened sequence meaningful.
+bool applicable(const Model& m, const Action& a) {
+    if (m.ended) return a.act == Act::Restart;
+    switch (a.act) {
+    case Act::Tab:
+    case Act::Box:
+    case Act::TopicButton:
+    case Act::Combine:
+    case Act::SelectionAbout:
+    case Act::SelectionClose:
+    case Act::Exit: return m.selection.has_value();
+    case Act::SizeFromList:
+    case Act::SizeKey:
+    case Act::Bold:
+    case Act::Italic:
+    case Act::Type:
+    case Act::CloseWindow:
+    case Act::ArticleAbout:
+    case Act::ArticleClose: return m.article.has_value();
+    case Act::AboutOk:
+    case Act::AboutClose: return m.about;
+    case Act::CombineBox:
+    case Act::CombineArticle:
+    case Act::CombineClose: return m.combine.has_value();
+    case Act::Restart: return false;
+    }
+    return false;
+}
+
+ArticleModel& articleOf(Model& m) {
+    if (!m.article) m.article = ArticleModel{};
+    return *m.article;
+}
+
+// What the action must do.
+void step(Model& m, const Action& a) {
+    switch (a.act) {
+    case Act::Tab: m.selection->tab = a.n; break;
+    case Act::Box: {
+        const auto i = static_cast<std::size_t>(a.n);
+        m.selection->tab = boxes()[i].page;
+        if (m.selection->enabled(i)) m.selection->ticked[i] = !m.selection->ticked[i];
+        break;
+    }
+    case Act::TopicButton: {
+        m.selection->tab = a.n - 1;
+        const ComposedArticle composed = ComposeTopicArticle(builtInCatalogue(), tableTexts(), m.selection->request(a.n));
+        ArticleModel& article = articleOf(m);
+        article.caption = fromCore(composed.caption);
+        article.text = fromCore(composed.text);
+        if (a.n <= 3) m.selection.reset();
+        break;
+    }
+    case Act::Combine:
+        m.selection->tab = kExtraTab;
+        if (!m.combine) m.combine = std::array<bool, kTopicCount>{};
+        break;
+    case Act::SelectionAbout:
+    case Act::ArticleAbout: m.about = true; break;
+    case Act::SelectionClose: m.selection.reset(); break;
+    case Act::SizeFromList:
+        m.article->sizeIndex = a.n;
+        m.article->size = kSizes.at(a.n).toDouble();
+        m.article->sizeText = kSizes.at(a.n);
+        break;
+    case Act::SizeKey: {
+        const int next = m.article->sizeIndex + (a.n == 0 ? -1 : 1);
+        if (next >= 0 && next < kSizes.size()) {
+            m.article->sizeIndex = next;
+            m.article->size = kSizes.at(next).toDouble();
+            m.article->sizeText = kSizes.at(next);
+        }
+        break;
+    }
+    case Act::Bold: m.article->bold = !m.article->bold; break;
+    case Act::Italic: m.article->italic = !m.article->italic; break;
+    case Act::Type: m.article->text += kTyped.at(a.n) == "\n" ? QStringLiteral("\r\n") : kTyped.at(a.n); break;
+    case Act::CloseWindow:
+        m.article.reset();
+        if (!m.selection) m.selection = SelectionModel{};
+        break;
+    case Act::ArticleClose: m.article.reset(); break;
+    case Act::AboutOk:
+    case Act::AboutClose: m.about = false; break;
+    case Act::CombineBox: (*m.combine)[static_cast<std::size_t>(a.n - 1)] ^= true; break;
+    case Act::CombineArticle: {
+        TopicSelection topics;
+        for (std::size_t i = 0; i < kTopicCount; ++i) topics.set(i, (*m.combine)[i]);
+        const LabTableSelection tables = m.selection ? m.selection->tables() : LabTableSelection();
+        articleOf(m).text = fromCore(ComposeCombinedArticle(builtInCatalogue(), tableTexts(), topics, tables));
+        m.combine.reset();
+        break;
+    }
+    case Act::CombineClose: m.combine.reset(); break;
+    case Act::Restart: m = Model{}; return;
+    case Act::Exit:
+        m = Model{};
+        m.selection.reset();
+        m.ended = true;
+        return;
+    }
+    if (!m.anyOpen()) m.ended = true;
+}
+
+// A random action that the state allows, weighted towards the common ones.
+Action randomAction(const Model& m, std::mt19937& rng) {
+    if (m.ended) return {Act::Restart};
+    std::vector<std::pair<int, Action>> choices;
+    auto add = [&](int weight, Act act, int lo, int hi) {
+        std::uniform_int_distribution<int> pick(lo, hi);
+        choices.push_back({weight, {act, pick(rng)}});
+    };
+    if (m.selection) {
+        add(4, Act::Tab, 0, kTabs - 1);
+        add(30, Act::Box, 0, static_cast<int>(boxes().size()) - 1);
+        add(8, Act::TopicButton, 1, kTopicCount);
+        add(2, Act::Combine, 0, 0);
+        add(1, Act::SelectionAbout, 0, 0);
+        add(1, Act::SelectionClose, 0, 0);
+    }
+    if (m.article) {
+        add(3, Act::SizeFromList, 0, static_cast<int>(kSizes.size()) - 1);
+        add(2, Act::SizeKey, 0, 1);
+        add(2, Act::Bold, 0, 0);
+        add(2, Act::Italic, 0, 0);
+        add(2, Act::Type, 0, static_cast<int>(kTyped.size()) - 1);
+        add(1, Act::CloseWindow, 0, 0);
+        add(1, Act::ArticleAbout, 0, 0);
+        add(1, Act::ArticleClose, 0, 0);
+    }
+    if (m.about) {
+        add(2, Act::AboutOk, 0, 0);
+        add(1, Act::AboutClose, 0, 0);
+    }
+    if (m.combine) {
+        add(10, Act::CombineBox, 1, kTopicCount);
+        add(2, Act::CombineArticle, 0, 0);
+        add(1, Act::CombineClose, 0, 0);
+    }
+    int total = 0;
+    for (const auto& c : choices) total += c.first;
+    int roll = std::uniform_int_distribution<int>(0, total - 1)(rng);
+    for (const auto& c : choices) {
+        if (roll < c.first) return c.second;
+        roll -= c.first;
+    }
+    return choices.back().second;
+}
+
+std::vector<Action> randomSession(unsigned seed) {
+    std::mt19937 rng(seed);
+    Model m;
+    std::vector<Action> actions;
+    for (int i = 0; i < kSteps - 1; ++i) {
+        const Action a = randomAction(m, rng);
+        actions.push_back(a);
+        step(m, a);
+    }
+    // "Выход" only ever as the last step, in every other session.
+    if (seed % 2 == 0 && m.selection) actions.push_back({Act::Exit});
+    return actions;
+}
+
+// ---- Driving the windows ---------------------------------------------------------------------
+
+class Session {
+public:
+    Session() { start(); }
+    ~Session() {
+        spy_.reset();
+        owner_.reset();
+        settle();
+    }
+
+    // Runs the actions, checking after each; returns the first difference from the model.
+    std::optional<QString> run(const std::vector<Action>& actions) {
+        if (auto failure = check(-1)) return failure;
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            const Action& a = actions[i];
+            if (!applicable(model_, a)) continue;
+            if (auto failure = drive(a)) return QStringLiteral("step %1 (%2): %3").arg(i).arg(describe(a), *failure);
+            step(model_, a);
+            settle();
+            if (auto failure = check(static_cast<int>(i))) return QStringLiteral("after step %1 (%2): %3").arg(i).arg(describe(a), *failure);
+        }
+        return std::nullopt;
+    }
+
+private:
+    void start() {
+        spy_.reset();
+        owner_.reset();
+        settle();
+        owner_ = std::make_unique<WindowOwner>();
+        spy_ = std::make_unique<QSignalSpy>(owner_.get(), &WindowOwner::programFinished);
+        owner_->showSelection();
+        selectionBoxes_.clear();
+    }
+
+    const std::vector<QCheckBox*>& boxesOf(Form2* form) {
+        if (cachedFor_ != form || selectionBoxes_.empty()) {
+            selectionBoxes_.clear();
+            for (const SelectionBox& b : boxes()) selectionBoxes_.push_back(testing::child<QCheckBox>(form, b.name));
+            cachedFor_ = form;
+        }
+        return selectionBoxes_;
+    }
+
+    // QTest's keyClicks takes Latin-1 only; Cyrillic goes as key events carrying their text.
+    static void typeText(QWidget* widget, const QString& typed) {
+        for (const QChar c : typed) {
+            QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &press);
+            QKeyEvent release(QEvent::KeyRelease, Qt::Key_unknown, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(widget, &release);
+        }
+    }
+
+    // A box reacts to clicks on its indicator and caption, not on the free room to their right.
+    static void clickBox(QCheckBox* box) {
+        const QPoint caption(std::min(box->width(), box->sizeHint().width()) / 2, box->height() / 2);
+        QTest::mouseClick(box, Qt::LeftButton, {}, caption);
+    }
+
+    static void clickTab(Form2* form, int page) { QTest::mouseClick(form->tabs()->tabButton(page), Qt::LeftButton); }
+
+    static QAction* action(QWidget* window, const char* name) {
+        auto* a = window->findChild<QAction*>(QString::fromLatin1(name));
+        if (!a) qFatal("no action %s", name);
+        return a;
+    }
+
+    // Does what the user does; a control that is not there is a failure of its own.
+    std::optional<QString> drive(const Action& a) {
+        Form2* selection = owner_->selection();
+        Form3* article = owner_->article();
+        Form4* about = owner_->about();
+        Form5* combine = owner_->combine();
+        const bool needsSelection = a.act == Act::Tab || a.act == Act::Box || a.act == Act::TopicButton ||
+                                    a.act == Act::Combine || a.act == Act::SelectionAbout ||
+                                    a.act == Act::SelectionClose || a.act == Act::Exit;
+        if (needsSelection && !selection) return QStringLiteral("no selection window to act on");
+        switch (a.act) {
+        case Act::Tab: clickTab(selection, a.n); break;
+        case Act::Box: {
+            const auto i = static_cast<std::size_t>(a.n);
+            clickTab(selection, boxes()[i].page);
+            clickBox(boxesOf(selection)[i]);
+            break;
+        }
+        case Act::TopicButton:
+            clickTab(selection, a.n - 1);
+            QTest::mouseClick(testing::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)), Qt::LeftButton);
+            break;
+        case Act::Combine:
+            clickTab(selection, kExtraTab);
+            QTest::mouseClick(testing::child<LabelButton>(selection, QStringLiteral("Label3")), Qt::LeftButton);
+            break;
+        case Act::SelectionAbout: action(selection, "mnuAb1")->trigger(); break;
+        case Act::SelectionClose: selection->close(); break;
+        case Act::Exit: action(selection, "mnuEx1")->trigger(); break;
+        case Act::Restart: start(); break;
+        default: break;
+        }
+        switch (a.act) {
+        case Act::SizeFromList:
+        case Act::SizeKey:
+        case Act::Bold:
+        case Act::Italic:
+        case Act::Type:
+        case Act::CloseWindow:
+        case Act::ArticleAbout:
+        case Act::ArticleClose:
+            if (!article) return QStringLiteral("no article window to act on");
+            break;
+        default: break;
+        }
+        switch (a.act) {
+        case Act::SizeFromList: {
+            auto* box = testing::child<SizeCombo>(article, QStringLiteral("Combo1"));
+            box->showPopup();
+            QAbstractItemView* view = box->view();
+            if (!QTest::qWaitFor([view] { return view->isVisible(); })) return QStringLiteral("the size list does not open");
+            const QModelIndex entry = box->model()->index(a.n, 0);
+            QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
+            break;
+        }
+        case Act::SizeKey:
+            QTest::keyClick(testing::child<SizeCombo>(article, QStringLiteral("Combo1")), a.n == 0 ? Qt::Key_Up : Qt::Key_Down);
+            break;
+        case Act::Bold: QTest::mouseClick(testing::child<QToolButton>(article, QStringLiteral("Toolbar1_Bold")), Qt::LeftButton); break;
+        case Act::Italic: QTest::mouseClick(testing::child<QToolButton>(article, QStringLiteral("Toolbar1_Italic")), Qt::LeftButton); break;
+        case Act::Type: {
+            ArticleEdit* text = article->text();
+            QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+            if (kTyped.at(a.n) == "\n")
+                QTest::keyClick(text, Qt::Key_Return);
+            else
+                typeText(text, kTyped.at(a.n));
+            break;
+        }
+        case Act::CloseWindow: action(article, "mnuFile4")->trigger(); break;
+        case Act::ArticleAbout: action(article, "mnuAbout1")->trigger(); break;
+        case Act::ArticleClose: article->close(); break;
+        case Act::AboutOk:
+        case Act::AboutClose:
+            if (!about) return QStringLiteral("no About window to act on");
+            if (a.act == Act::AboutOk)
+                QTest::mouseClick(testing::child<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
+            else
+                about->close();
+            break;
+        case Act::CombineBox:
+        case Act::CombineArticle:
+        case Act::CombineClose:
+            if (!combine) return QStringLiteral("no combine window to act on");
+            if (a.act == Act::CombineBox)
+                clickBox(testing::child<QCheckBox>(combine, combineBoxName(a.n)));
+            else if (a.act == Act::CombineArticle)
+                QTest::mouseClick(testing::child<LabelButton>(combine, QStringLiteral("Label2")), Qt::LeftButton);
+            else
+                combine->close();
+            break;
+        default: break;
+        }
+        return std::nullopt;
+    }
+
+    template <typename Form>
+    static std::optional<QString> checkOne(const char* name, Form* instance, bool expected) {
+        int alive = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<Form*>(w)) ++alive;
+        if (alive > 1) return QStringLiteral("%1 exists %2 times").arg(name).arg(alive);
+        if ((instance != nullptr) != expected)
+            return QStringLiteral("%1 %2").arg(name, expected ? "should be open but is not" : "should be closed but is open");
+        if (instance && !instance->isVisible()) return QStringLiteral("%1 exists but is not shown").arg(name);
+        return std::nullopt;
+    }
+
+    std::optional<QString> check(int) {
+        const Model& m = model_;
+        if (auto f = checkOne("selection window", owner_->selection(), m.selection.has_value())) return f;
+        if (auto f = checkOne("article window", owner_->article(), m.article.has_value())) return f;
+        if (auto f = checkOne("About window", owner_->about(), m.about)) return f;
+        if (auto f = checkOne("combine window", owner_->combine(), m.combine.has_value())) return f;
+        if (owner_->splash()) return QStringLiteral("a splash window appeared");
+        if (spy_->count() != (m.ended ? 1 : 0))
+            return QStringLiteral("program ended %1 times, expected %2").arg(spy_->count()).arg(m.ended ? 1 : 0);
+
+        if (m.selection) {
+            Form2* form = owner_->selection();
+            if (form->tabs()->currentIndex() != m.selection->tab)
+                return QStringLiteral("tab %1 is shown, expected %2").arg(form->tabs()->currentIndex()).arg(m.selection->tab);
+            const auto& shown = boxesOf(form);
+            for (std::size_t i = 0; i < shown.size(); ++i) {
+                const QCheckBox* box = shown[i];
+                if (box->isChecked() != m.selection->ticked[i])
+                    return QStringLiteral("%1 is %2").arg(boxes()[i].name, box->isChecked() ? "ticked" : "not ticked");
+                if (box->isEnabled() != m.selection->enabled(i))
+                    return QStringLiteral("%1 is %2").arg(boxes()[i].name, box->isEnabled() ? "enabled" : "disabled");
+                if (box->isVisible() != (boxes()[i].page == m.selection->tab))
+                    return QStringLiteral("%1 is %2 on tab %3").arg(boxes()[i].name, box->isVisible() ? "visible" : "hidden").arg(m.selection->tab);
+            }
+        }
+        if (m.article) {
+            Form3* form = owner_->article();
+            const ArticleModel& e = *m.article;
+            if (form->windowTitle() != e.caption)
+                return QStringLiteral("caption \"%1\", expected \"%2\"").arg(form->windowTitle(), e.caption);
+            const QString text = form->articleText();
+            if (text != e.text) {
+                qsizetype at = 0;
+                while (at < text.size() && at < e.text.size() && text[at] == e.text[at]) ++at;
+                return QStringLiteral("text differs at character %1 of %2 (expected %3 characters): got \"%4\", expected \"%5\"")
+                    .arg(at).arg(text.size()).arg(e.text.size())
+                    .arg(text.mid(at, 30).toHtmlEscaped(), e.text.mid(at, 30).toHtmlEscaped());
+            }
+            const QFont font = form->text()->font();
+            if (font.pointSizeF() != e.size) return QStringLiteral("font size %1, expected %2").arg(font.pointSizeF()).arg(e.size);
+            if (font.bold() != e.bold) return QStringLiteral("bold is %1").arg(font.bold() ? "on" : "off");
+            if (font.italic() != e.italic) return QStringLiteral("italic is %1").arg(font.italic() ? "on" : "off");
+            const QString sizeText = testing::child<SizeCombo>(form, QStringLiteral("Combo1"))->currentText();
+            if (sizeText != e.sizeText) return QStringLiteral("size box shows \"%1\", expected \"%2\"").arg(sizeText, e.sizeText);
+        }
+        if (m.combine) {
+            Form5* form = owner_->combine();
+            for (int topic = 1; topic <= kTopicCount; ++topic) {
+                const bool ticked = testing::child<QCheckBox>(form, combineBoxName(topic))->isChecked();
+                if (ticked != (*m.combine)[static_cast<std::size_t>(topic - 1)])
+                    return QStringLiteral("combine box of topic %1 is %2").arg(topic).arg(ticked ? "ticked" : "not ticked");
+            }
+        }
+        return std::nullopt;
+    }
+
+    Model model_;
+    std::unique_ptr<WindowOwner> owner_;
+    std::unique_ptr<QSignalSpy> spy_;
+    QPointer<Form2> cachedFor_;
+    std::vector<QCheckBox*> selectionBoxes_;
+};
+
+std::optional<QString> runFresh(const std::vector<Action>& actions) {
+    Session session;
+    return session.run(actions);
+}
+
+// Drops chunks of actions, then single actions, for as long as what is left still fails.
+std::vector<Action> shrink(std::vector<Action> actions) {
+    for (std::size_t chunk = actions.size() / 2; chunk >= 1; chunk /= 2) {
+        bool removed = true;
+        while (removed) {
+            removed = false;
+            for (std::size_t at = 0; at + chunk <= actions.size();) {
+                std::vector<Action> shorter = actions;
+                shorter.erase(shorter.begin() + static_cast<std::ptrdiff_t>(at),
+                              shorter.begin() + static_cast<std::ptrdiff_t>(at + chunk));
+                if (runFresh(shorter)) {
+                    actions = std::move(shorter);
+                    removed = true;
+                } else {
+                    at += chunk;
+                }
+            }
+        }
+        if (chunk == 1) break;
+    }
+    return actions;
+}
+
+}  // namespace
+
+class ModelTest : public QObject {
+    Q_OBJECT
+private slots:
+    void randomSessions_data();
+    void randomSessions();
+};
+
+void ModelTest::randomSessions_data() {
+    QTest::addColumn<unsigned>("seed");
+    const int seeds = qEnvironmentVariableIsSet("TAVREMIK_MODEL_SEEDS") ? qEnvironmentVariableIntValue("TAVREMIK_MODEL_SEEDS") : 20;
+    for (int s = 1; s <= seeds; ++s) QTest::addRow("seed %d", s) << static_cast<unsigned>(s);
+}
+
+void ModelTest::randomSessions() {
+    QFETCH(unsigned, seed);
+    const std::vector<Action> actions = randomSession(seed);
+    const std::optional<QString> failure = runFresh(actions);
+    if (!failure) return;
+
+    const std::vector<Action> shortest = shrink(actions);
+    QString report = QStringLiteral("seed %1 fails: %2\nshortest failing sequence (%3 of %4 actions):\n")
+                         .arg(seed).arg(*failure).arg(shortest.size()).arg(actions.size());
+    for (std::size_t i = 0; i < shortest.size(); ++i) report += QStringLiteral("  %1. %2\n").arg(i + 1).arg(describe(shortest[i]));
+    if (auto last = runFresh(shortest)) report += QStringLiteral("it fails %1\n").arg(*last);
+    QFAIL(qPrintable(report));
+}
+
+QTEST_MAIN(ModelTest)
+#include "model_test.moc"
