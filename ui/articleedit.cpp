@@ -48,7 +48,7 @@ ArticleEdit::ArticleEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    setAccessibleName(QStringLiteral("Text1"));
+    setAccessibleName(QStringLiteral("Текст статьи"));
 }
 
 QString ArticleEdit::toWidgetContent(const QString& article) {

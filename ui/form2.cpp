@@ -62,7 +62,9 @@ QString name(const char* prefix, int number) { return QString::fromLatin1(prefix
 }  // namespace
 
 Form2::Form2(WindowOwner& owner)
-    : QMainWindow(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+    // A tool window is the one kind the platforms keep out of the taskbar; it has neither a
+    // minimise nor a maximise button.
+    : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint),
       owner_(owner) {
     setObjectName(QStringLiteral("Form2"));

@@ -41,6 +41,7 @@ void TabButton::paintEvent(QPaintEvent*) {
     painter.setPen(pal.color(QPalette::Dark));
     painter.drawLine(r.topRight(), r.bottomRight());
     if (!isChecked()) painter.drawLine(r.bottomLeft(), r.bottomRight());
+    if (isChecked()) painter.fillRect(QRect(r.left() + 1, r.top(), r.width() - 1, 2), pal.color(QPalette::Highlight));
 
     painter.setFont(font());
     painter.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
@@ -99,6 +100,8 @@ int TabControl::headerHeight() const {
 void TabControl::setCurrentIndex(int index) {
     if (index < 0 || index >= count() || index == current_) return;
     current_ = index;
+    // As in a tab control, only the current tab is in the Tab chain; the arrows move between tabs.
+    for (int i = 0; i < count(); ++i) tabButton(i)->setFocusPolicy(i == index ? Qt::StrongFocus : Qt::ClickFocus);
     tabButton(index)->setChecked(true);
     stack_->setCurrentIndex(index);
     emit currentChanged(index);
