@@ -9,6 +9,12 @@ trap 'rm -rf "$scratch"' EXIT
 (cd "$build" && cpack -G DEB -B "$scratch/out" >/dev/null)
 deb=$(ls "$scratch"/out/tavremik_*.deb)
 
+# lintian's errors and warnings are the ones that apply to a program like this one
+report=$(lintian --suppress-tags running-with-root-privileges "$deb" 2>&1 | grep -E '^(E|W):' || true)
+if [ -n "$report" ]; then
+    echo "lintian:"; echo "$report"; exit 1
+fi
+
 root=$scratch/root
 mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
 touch "$root/var/lib/dpkg/status"
@@ -18,7 +24,8 @@ dpkg_root=(dpkg --root="$root" --force-not-root --force-depends --force-script-c
 listing=$("$root/usr/bin/tavremik-compose" --list)
 [ "$(printf '%s\n' "$listing" | wc -l)" -eq 15 ] || { echo "unexpected --list output"; exit 1; }
 for file in usr/share/applications/org.example.tavremik.desktop usr/share/metainfo/org.example.tavremik.metainfo.xml \
-    usr/share/man/man1/tavremik-compose.1.gz; do
+    usr/share/man/man1/tavremik-compose.1.gz usr/bin/tavremik \
+    usr/share/icons/hicolor/scalable/apps/org.example.tavremik.svg usr/share/icons/hicolor/48x48/apps/org.example.tavremik.png; do
     [ -e "$root/$file" ] || { echo "not installed: $file"; exit 1; }
 done
 depends=$(dpkg-deb -f "$deb" Depends)
