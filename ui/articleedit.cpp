@@ -27,23 +27,31 @@ constexpr std::array<StandIn, 6> kStandIns{{
 // Precedes a stand-in (or itself) that was already in the article, so it comes back as itself.
 constexpr char16_t kEscape = u'\uE000';
 
-std::optional<char16_t> standInFor(char16_t c) {
+std::optional<char16_t> standInFor(char16_t c)
+{
     for (const auto& s : kStandIns)
-        if (s.original == c) return s.shown;
+        if (s.original == c)
+            return s.shown;
     return std::nullopt;
 }
 
-std::optional<char16_t> originalOf(char16_t c) {
+std::optional<char16_t> originalOf(char16_t c)
+{
     for (const auto& s : kStandIns)
-        if (s.shown == c) return s.original;
+        if (s.shown == c)
+            return s.original;
     return std::nullopt;
 }
 
-bool needsEscape(char16_t c) { return c == kEscape || originalOf(c).has_value(); }
+bool needsEscape(char16_t c)
+{
+    return c == kEscape || originalOf(c).has_value();
+}
 
-}  // namespace
+} // namespace
 
-ArticleEdit::ArticleEdit(QWidget* parent) : QPlainTextEdit(parent) {
+ArticleEdit::ArticleEdit(QWidget* parent) : QPlainTextEdit(parent)
+{
     setObjectName(QStringLiteral("Text1"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -51,7 +59,8 @@ ArticleEdit::ArticleEdit(QWidget* parent) : QPlainTextEdit(parent) {
     setAccessibleName(QStringLiteral("Текст статьи"));
 }
 
-QString ArticleEdit::toWidgetContent(const QString& article) {
+QString ArticleEdit::toWidgetContent(const QString& article)
+{
     // Written through a raw buffer: an article is some 100 000 characters long.
     QString out(article.size() * 2, Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
@@ -82,7 +91,8 @@ QString ArticleEdit::toWidgetContent(const QString& article) {
     return out;
 }
 
-QString ArticleEdit::fromWidgetContent(const QString& content) {
+QString ArticleEdit::fromWidgetContent(const QString& content)
+{
     QString out(content.size() * 2, Qt::Uninitialized);
     char16_t* dst = reinterpret_cast<char16_t*>(out.data());
     const char16_t* src = reinterpret_cast<const char16_t*>(content.constData());
@@ -107,12 +117,16 @@ QString ArticleEdit::fromWidgetContent(const QString& content) {
     return out;
 }
 
-QString ArticleEdit::articleText() const {
+QString ArticleEdit::articleText() const
+{
     // The raw text keeps no-break spaces (plain text would turn them into spaces) and separates
     // paragraphs with U+2029.
     return fromWidgetContent(document()->toRawText());
 }
 
-void ArticleEdit::setArticleText(const QString& article) { setPlainText(toWidgetContent(article)); }
+void ArticleEdit::setArticleText(const QString& article)
+{
+    setPlainText(toWidgetContent(article));
+}
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

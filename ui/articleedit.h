@@ -11,7 +11,7 @@ namespace tavremik::ui {
 // characters are shown as stand-ins from the private use area and mapped back on the way out.
 class ArticleEdit : public QPlainTextEdit {
     Q_OBJECT
-public:
+  public:
     explicit ArticleEdit(QWidget* parent = nullptr);
 
     [[nodiscard]] QString articleText() const;
@@ -23,4 +23,4 @@ public:
     [[nodiscard]] static QString fromWidgetContent(const QString& content);
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

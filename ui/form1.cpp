@@ -1,19 +1,18 @@
 #include "form1.h"
 
+#include "twips.h"
+#include "windowowner.h"
+
 #include <QLabel>
 #include <QPixmap>
 #include <QTimer>
 
-#include "twips.h"
-#include "windowowner.h"
-
 namespace tavremik::ui {
 
 Form1::Form1(WindowOwner& owner)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint),
-      owner_(owner),
-      picture_(new QLabel(this)),
-      timer_(new QTimer(this)) {
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), owner_(owner), picture_(new QLabel(this)),
+      timer_(new QTimer(this))
+{
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
 
@@ -34,9 +33,10 @@ Form1::Form1(WindowOwner& owner)
     timer_->start();
 }
 
-void Form1::timerTick() {
+void Form1::timerTick()
+{
     owner_.showSelection();
     close();
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

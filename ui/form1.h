@@ -12,10 +12,10 @@ class WindowOwner;
 // The splash window: one picture, and after two seconds the selection window.
 class Form1 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form1(WindowOwner& owner);
 
-private:
+  private:
     void timerTick();
 
     WindowOwner& owner_;
@@ -23,4 +23,4 @@ private:
     QTimer* timer_;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

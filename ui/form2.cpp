@@ -1,11 +1,5 @@
 #include "form2.h"
 
-#include <QCheckBox>
-#include <QGroupBox>
-#include <QLabel>
-#include <QMenuBar>
-#include <QPushButton>
-
 #include "form3.h"
 #include "labelbutton.h"
 #include "layoutdata.h"
@@ -15,6 +9,12 @@
 #include "widgets.h"
 #include "windowowner.h"
 
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+
 namespace tavremik::ui {
 
 namespace {
@@ -23,33 +23,49 @@ constexpr int kTopicTabOfXV = 14;
 constexpr int kExtraTab = 15;
 constexpr int kBoxHeight = 255;
 
-QString fromCore(std::u16string_view text) {
+QString fromCore(std::u16string_view text)
+{
     return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-int topicIndex(TopicId topic) { return topicNumber(topic) - 1; }
+int topicIndex(TopicId topic)
+{
+    return topicNumber(topic) - 1;
+}
 
 // Design numbers of a topic's boxes: Check1 … Check5 and Check13 for topic I, then four section
 // boxes and "Вся статья" for topics II and III, and six boxes each from topic IV on.
-int firstSectionBoxNumber(TopicId topic) {
+int firstSectionBoxNumber(TopicId topic)
+{
     switch (topic) {
-    case TopicId::I: return 1;
-    case TopicId::II: return 14;
-    case TopicId::III: return 19;
-    default: return 24 + 6 * (topicNumber(topic) - 4);
+    case TopicId::I:
+        return 1;
+    case TopicId::II:
+        return 14;
+    case TopicId::III:
+        return 19;
+    default:
+        return 24 + 6 * (topicNumber(topic) - 4);
     }
 }
 
-int wholeArticleBoxNumber(TopicId topic) {
-    return topic == TopicId::I ? 13 : firstSectionBoxNumber(topic) + (topicHasSection(topic, SectionKind::Definition) ? 5 : 4);
+int wholeArticleBoxNumber(TopicId topic)
+{
+    return topic == TopicId::I
+               ? 13
+               : firstSectionBoxNumber(topic) + (topicHasSection(topic, SectionKind::Definition) ? 5 : 4);
 }
 
 // Classification label and "Включить в статью:" label of each topic.
-std::pair<int, int> labelNumbers(TopicId topic) {
+std::pair<int, int> labelNumbers(TopicId topic)
+{
     switch (topic) {
-    case TopicId::I: return {1, 2};
-    case TopicId::II: return {5, 6};
-    case TopicId::III: return {8, 7};
+    case TopicId::I:
+        return {1, 2};
+    case TopicId::II:
+        return {5, 6};
+    case TopicId::III:
+        return {8, 7};
     default: {
         const int n = 9 + 2 * (topicNumber(topic) - 4);
         return {n, n + 1};
@@ -57,16 +73,20 @@ std::pair<int, int> labelNumbers(TopicId topic) {
     }
 }
 
-QString name(const char* prefix, int number) { return QString::fromLatin1(prefix) + QString::number(number); }
+QString name(const char* prefix, int number)
+{
+    return QString::fromLatin1(prefix) + QString::number(number);
+}
 
-}  // namespace
+} // namespace
 
 Form2::Form2(WindowOwner& owner)
     // A tool window is the one kind the platforms keep out of the taskbar; it has neither a
     // minimise nor a maximise button.
     : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                                Qt::WindowCloseButtonHint),
-      owner_(owner) {
+      owner_(owner)
+{
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(text::kTitle);
     setWindowIcon(programIcon());
@@ -77,14 +97,16 @@ Form2::Form2(WindowOwner& owner)
     setCentralWidget(client);
 
     QStringList captions;
-    for (const Topic& topic : builtInCatalogue().topics()) captions << fromCore(topic.tabCaption);
+    for (const Topic& topic : builtInCatalogue().topics())
+        captions << fromCore(topic.tabCaption);
     captions << text::kExtraTab;
     tabs_ = new TabControl(captions, 4, twipsToPixels(300), client);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
     tabs_->setGeometry(twipsRect(120, 120, 7215, 5385));
 
     buildMenus();
-    for (const Topic& topic : builtInCatalogue().topics()) buildTopicTab(topic.id);
+    for (const Topic& topic : builtInCatalogue().topics())
+        buildTopicTab(topic.id);
     buildExtraTab();
     tabs_->setCurrentIndex(kTopicTabOfXV);
 
@@ -92,7 +114,8 @@ Form2::Form2(WindowOwner& owner)
     centreOnScreen(this);
 }
 
-void Form2::buildMenus() {
+void Form2::buildMenus()
+{
     QMenu* exitMenu = menuBar()->addMenu(text::kExit);
     exitMenu->setObjectName(QStringLiteral("mnuEx"));
     QAction* exitItem = exitMenu->addAction(text::kExit);
@@ -106,14 +129,16 @@ void Form2::buildMenus() {
     connect(aboutItem, &QAction::triggered, &owner_, &WindowOwner::showAbout);
 }
 
-void Form2::buildTopicTab(TopicId topic) {
+void Form2::buildTopicTab(TopicId topic)
+{
     const int index = topicIndex(topic);
     const TopicTabLayout& layout = kTopicTabLayouts.at(static_cast<std::size_t>(index));
     QWidget* page = tabs_->page(index);
     const auto [classificationNumber, includeNumber] = labelNumbers(topic);
 
     QStringList lines;
-    for (auto line : layout.classificationLines) lines << fromCore(line);
+    for (auto line : layout.classificationLines)
+        lines << fromCore(line);
     QLabel* classification = makeLabel(page, name("Label", classificationNumber), lines.join(QLatin1Char('\n')));
     classification->setWordWrap(true);
     classification->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -144,11 +169,13 @@ void Form2::buildTopicTab(TopicId topic) {
         }
         const int x = twipsToPixels(layout.boxColumn);
         const int y = twipsToPixels(top);
-        box->setGeometry(x, y, box->sizeHint().width(), std::max(twipsToPixels(bottom) - y, box->sizeHint().height() - 1));
+        box->setGeometry(x, y, box->sizeHint().width(),
+                         std::max(twipsToPixels(bottom) - y, box->sizeHint().height() - 1));
     };
     for (std::size_t k = 0; k < kSectionKinds.size(); ++k) {
         const SectionKind kind = kSectionKinds.at(k);
-        if (!topicHasSection(topic, kind)) continue;
+        if (!topicHasSection(topic, kind))
+            continue;
         QCheckBox* box = makeCheckBox(page, name("Check", boxNumber++), fromCore(sectionCaption(kind)));
         placeBox(box, k);
         boxes.sections.at(k) = box;
@@ -158,7 +185,8 @@ void Form2::buildTopicTab(TopicId topic) {
     // toggled, not clicked, so that an assistive toggle action disables the boxes as well.
     connect(boxes.wholeArticle, &QCheckBox::toggled, this, [&boxes](bool ticked) {
         for (QCheckBox* box : boxes.sections)
-            if (box) box->setEnabled(!ticked);
+            if (box)
+                box->setEnabled(!ticked);
     });
 
     auto* button = new QPushButton(page);
@@ -172,7 +200,8 @@ void Form2::buildTopicTab(TopicId topic) {
     connect(button, &QPushButton::clicked, this, [this, topic] { composeTopic(topic); });
 }
 
-void Form2::buildExtraTab() {
+void Form2::buildExtraTab()
+{
     QWidget* page = tabs_->page(kExtraTab);
     auto* frame = new QGroupBox(text::kIncludeInArticle, page);
     frame->setObjectName(QStringLiteral("Frame1"));
@@ -222,11 +251,13 @@ void Form2::buildExtraTab() {
     connect(combine, &QPushButton::clicked, &owner_, &WindowOwner::showCombine);
 }
 
-void Form2::fixSize() {
+void Form2::fixSize()
+{
     fixOuterSize(this, QSize(7500, 5715), centralWidget(), menuBar()->sizeHint().height());
 }
 
-void Form2::showEvent(QShowEvent* event) {
+void Form2::showEvent(QShowEvent* event)
+{
     QMainWindow::showEvent(event);
     if (!sized_) {
         // The platform reports the frame only once the window exists on screen; the size and the
@@ -237,30 +268,36 @@ void Form2::showEvent(QShowEvent* event) {
     }
 }
 
-LabTableSelection Form2::labTableSelection() const {
+LabTableSelection Form2::labTableSelection() const
+{
     LabTableSelection ticked;
-    for (std::size_t i = 0; i < labBoxes_.size(); ++i) ticked.set(i, labBoxes_.at(i)->isChecked());
+    for (std::size_t i = 0; i < labBoxes_.size(); ++i)
+        ticked.set(i, labBoxes_.at(i)->isChecked());
     return ticked;
 }
 
-TopicComposeRequest Form2::composeRequest(TopicId topic) const {
+TopicComposeRequest Form2::composeRequest(TopicId topic) const
+{
     const TopicBoxes& boxes = boxes_.at(static_cast<std::size_t>(topicIndex(topic)));
     TopicComposeRequest request;
     request.topic = topic;
     for (std::size_t k = 0; k < kSectionKinds.size(); ++k)
-        if (boxes.sections.at(k) && boxes.sections.at(k)->isChecked()) request.sections |= sectionBit(kSectionKinds.at(k));
+        if (boxes.sections.at(k) && boxes.sections.at(k)->isChecked())
+            request.sections |= sectionBit(kSectionKinds.at(k));
     request.wholeArticle = boxes.wholeArticle->isChecked();
     request.labTables = labTableSelection();
     return request;
 }
 
-void Form2::composeTopic(TopicId topic) {
+void Form2::composeTopic(TopicId topic)
+{
     const ComposedArticle article = ComposeTopicArticle(builtInCatalogue(), owner_.labTables(), composeRequest(topic));
     Form3* window = owner_.showArticle();
     window->setWindowTitle(QString::fromStdU16String(article.caption));
     window->setArticleText(QString::fromStdU16String(article.text));
     // Topics I, II and III close the selection window once the article is in place.
-    if (topicNumber(topic) <= 3) close();
+    if (topicNumber(topic) <= 3)
+        close();
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -2,9 +2,8 @@
 
 #include <QMainWindow>
 
-#include <tavremik/compose.h>
-
 #include <array>
+#include <tavremik/compose.h>
 
 class QCheckBox;
 
@@ -16,7 +15,7 @@ class WindowOwner;
 // The selection window: fifteen topic tabs and the tab of laboratory tables.
 class Form2 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Form2(WindowOwner& owner);
 
     [[nodiscard]] TabControl* tabs() const { return tabs_; }
@@ -25,10 +24,10 @@ public:
     // What the topic's button would compose now: the ticks of its own tab and the table boxes.
     [[nodiscard]] TopicComposeRequest composeRequest(TopicId topic) const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     struct TopicBoxes {
         std::array<QCheckBox*, kSectionKinds.size()> sections{};
         QCheckBox* wholeArticle = nullptr;
@@ -47,4 +46,4 @@ private:
     bool sized_ = false;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

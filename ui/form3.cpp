@@ -1,9 +1,5 @@
 #include "form3.h"
 
-#include <QEvent>
-#include <QMenuBar>
-#include <QToolButton>
-
 #include "articleedit.h"
 #include "articlefilecommands.h"
 #include "sizecombo.h"
@@ -11,6 +7,10 @@
 #include "uitexts.h"
 #include "widgets.h"
 #include "windowowner.h"
+
+#include <QEvent>
+#include <QMenuBar>
+#include <QToolButton>
 
 namespace tavremik::ui {
 
@@ -24,19 +24,17 @@ struct ToolbarKey {
 
 // Left to right on the toolbar.
 constexpr ToolbarKey kToolbarKeys[] = {
-    {"Open", ":/images/open.png", "Открыть файл"},
-    {"Save", ":/images/save.png", "Сохранить в файл"},
-    {"Print", ":/images/print.png", "Печать"},
-    {"Italic", ":/images/italic.png", "Курсив"},
+    {"Open", ":/images/open.png", "Открыть файл"}, {"Save", ":/images/save.png", "Сохранить в файл"},
+    {"Print", ":/images/print.png", "Печать"},     {"Italic", ":/images/italic.png", "Курсив"},
     {"Bold", ":/images/bold.png", "Полужирный"},
 };
 
 constexpr double kDesignFontSize = 9.75;
 
-}  // namespace
+} // namespace
 
-Form3::Form3(WindowOwner& owner)
-    : QMainWindow(nullptr), owner_(owner), text_(new ArticleEdit), files_(nullptr) {
+Form3::Form3(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(new ArticleEdit), files_(nullptr)
+{
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(text::kTitle);
     setWindowIcon(programIcon());
@@ -63,7 +61,8 @@ Form3::Form3(WindowOwner& owner)
     text_->setFocus(Qt::OtherFocusReason);
 }
 
-void Form3::buildMenus() {
+void Form3::buildMenus()
+{
     QMenu* file = menuBar()->addMenu(text::kFileMenu);
     file->setObjectName(QStringLiteral("mnuFile"));
     auto addItem = [file](const char* objectName, const QString& caption) {
@@ -83,7 +82,8 @@ void Form3::buildMenus() {
     connect(aboutItem, &QAction::triggered, &owner_, &WindowOwner::showAbout);
 }
 
-void Form3::buildToolbar(QWidget* client) {
+void Form3::buildToolbar(QWidget* client)
+{
     toolbar_ = new QWidget(client);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
     toolbar_->setAccessibleName(QStringLiteral("Панель инструментов"));
@@ -108,19 +108,26 @@ void Form3::buildToolbar(QWidget* client) {
     sizeBox_ = new SizeCombo(toolbar_);
     sizeBox_->setObjectName(QStringLiteral("Combo1"));
     sizeBox_->setAccessibleName(QStringLiteral("Размер шрифта"));
-    sizeBox_->addItems({QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"),
-                        QStringLiteral("16")});
+    sizeBox_->addItems(
+        {QStringLiteral("8"), QStringLiteral("10"), QStringLiteral("12"), QStringLiteral("14"), QStringLiteral("16")});
     const QRect box = twipsRect(1800, 0, 615, 315);
     const int boxHeight = std::max(box.height(), sizeBox_->minimumSizeHint().height());
     sizeBox_->setGeometry(box.x(), (twipsToPixels(420) - boxHeight) / 2, box.width(), boxHeight);
     connect(sizeBox_, &SizeCombo::picked, this, &Form3::pickFontSize);
 }
 
-QString Form3::articleText() const { return text_->articleText(); }
+QString Form3::articleText() const
+{
+    return text_->articleText();
+}
 
-void Form3::setArticleText(const QString& article) { text_->setArticleText(article); }
+void Form3::setArticleText(const QString& article)
+{
+    text_->setArticleText(article);
+}
 
-void Form3::toolbarButtonClick(const QString& key) {
+void Form3::toolbarButtonClick(const QString& key)
+{
     if (key == QLatin1String("Open")) {
         files_->openArticleFile();
     } else if (key == QLatin1String("Save")) {
@@ -134,30 +141,35 @@ void Form3::toolbarButtonClick(const QString& key) {
     }
 }
 
-void Form3::pickFontSize(const QString& size) {
+void Form3::pickFontSize(const QString& size)
+{
     QFont font = text_->font();
     font.setPointSizeF(size.toDouble());
     text_->setFont(font);
 }
 
-void Form3::toggleBold() {
+void Form3::toggleBold()
+{
     QFont font = text_->font();
     font.setBold(!font.bold());
     text_->setFont(font);
 }
 
-void Form3::toggleItalic() {
+void Form3::toggleItalic()
+{
     QFont font = text_->font();
     font.setItalic(!font.italic());
     text_->setFont(font);
 }
 
-void Form3::closeArticleWindow() {
+void Form3::closeArticleWindow()
+{
     close();
     owner_.showSelection();
 }
 
-void Form3::applyLayoutRule() {
+void Form3::applyLayoutRule()
+{
     // The rule works on the outer size in single-precision twips, with no minimum and no regard
     // for the toolbar: the box's top is always at 6 % of the outer height.
     const QSize outer = size().grownBy(frameMargins(this));
@@ -172,12 +184,14 @@ void Form3::applyLayoutRule() {
     toolbar_->setGeometry(0, 0, centralWidget()->width(), twipsToPixels(420));
 }
 
-void Form3::resizeEvent(QResizeEvent* event) {
+void Form3::resizeEvent(QResizeEvent* event)
+{
     QMainWindow::resizeEvent(event);
     applyLayoutRule();
 }
 
-void Form3::showEvent(QShowEvent* event) {
+void Form3::showEvent(QShowEvent* event)
+{
     QMainWindow::showEvent(event);
     if (!placed_) {
         // The frame is known once the window exists on screen; centre with the true outer size.
@@ -187,9 +201,11 @@ void Form3::showEvent(QShowEvent* event) {
     applyLayoutRule();
 }
 
-void Form3::changeEvent(QEvent* event) {
+void Form3::changeEvent(QEvent* event)
+{
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange) applyLayoutRule();
+    if (event->type() == QEvent::WindowStateChange)
+        applyLayoutRule();
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -15,7 +15,7 @@ class WindowOwner;
 // font size and bold and italic for the whole text.
 class Form3 : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Form3(WindowOwner& owner);
 
     [[nodiscard]] ArticleEdit* text() const { return text_; }
@@ -25,12 +25,12 @@ public:
     // The one handler of every toolbar button; the key is compared exactly.
     void toolbarButtonClick(const QString& key);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
 
-private:
+  private:
     void buildMenus();
     void buildToolbar(QWidget* client);
     void applyLayoutRule();
@@ -47,4 +47,4 @@ private:
     bool placed_ = false;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

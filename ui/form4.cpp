@@ -1,12 +1,12 @@
 #include "form4.h"
 
-#include <QLabel>
-#include <QPixmap>
-#include <QPushButton>
-
 #include "twips.h"
 #include "uitexts.h"
 #include "widgets.h"
+
+#include <QLabel>
+#include <QPixmap>
+#include <QPushButton>
 
 namespace tavremik::ui {
 
@@ -14,10 +14,10 @@ namespace {
 const QString kAuthor = QStringLiteral("команда Тавремик");
 const QString kWebAddress = QStringLiteral("https://tavremik.example.org");
 const QString kMailAddress = QStringLiteral("team@tavremik.example.org");
-}  // namespace
+} // namespace
 
-Form4::Form4()
-    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint) {
+Form4::Form4() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+{
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(text::kAbout);
     setWindowIcon(programIcon());
@@ -50,7 +50,8 @@ Form4::Form4()
     QRect addressBox = twipsRect(1313, 1920, 2055, 495);
     // Each address stays whole on its line: the label widens for the longer one.
     const int widest = std::max(addresses->fontMetrics().horizontalAdvance(QLatin1Char(' ') + kWebAddress),
-                                addresses->fontMetrics().horizontalAdvance(kMailAddress)) + 2;
+                                addresses->fontMetrics().horizontalAdvance(kMailAddress)) +
+                       2;
     addressBox.setWidth(std::max(addressBox.width(), widest));
     addressBox.setHeight(std::max(addressBox.height(), addresses->heightForWidth(addressBox.width())));
     addresses->setGeometry(addressBox);
@@ -70,7 +71,8 @@ Form4::Form4()
     picture->setFocus(Qt::OtherFocusReason);
 }
 
-void Form4::showEvent(QShowEvent* event) {
+void Form4::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     if (!placed_) {
         // Centred again with the frame the platform reports once the window is on screen.
@@ -79,4 +81,4 @@ void Form4::showEvent(QShowEvent* event) {
     }
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

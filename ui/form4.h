@@ -7,14 +7,14 @@ namespace tavremik::ui {
 // The About window: title, version, authors, addresses and a picture; "Ok" closes it.
 class Form4 : public QWidget {
     Q_OBJECT
-public:
+  public:
     Form4();
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     bool placed_ = false;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

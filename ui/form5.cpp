@@ -1,10 +1,5 @@
 #include "form5.h"
 
-#include <QCheckBox>
-#include <QGuiApplication>
-#include <QLabel>
-#include <QScreen>
-
 #include "form2.h"
 #include "form3.h"
 #include "labelbutton.h"
@@ -13,6 +8,11 @@
 #include "uitexts.h"
 #include "widgets.h"
 #include "windowowner.h"
+
+#include <QCheckBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
 
 namespace tavremik::ui {
 
@@ -23,7 +23,8 @@ const QSize kOuterSize(3090, 6450);
 Form5::Form5(WindowOwner& owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
-      owner_(owner) {
+      owner_(owner)
+{
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(text::kCombine);
     setWindowIcon(programIcon());
@@ -39,8 +40,9 @@ Form5::Form5(WindowOwner& owner)
 
     for (std::size_t i = 0; i < kCombineBoxes.size(); ++i) {
         const CombineBoxLayout& entry = kCombineBoxes.at(i);
-        QCheckBox* box = makeCheckBox(this, QString::fromLatin1(entry.objectName),
-                                      QString::fromUtf16(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
+        QCheckBox* box =
+            makeCheckBox(this, QString::fromLatin1(entry.objectName),
+                         QString::fromUtf16(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
         const QRect place = twipsRect(120, entry.top, 2775, 255);
         box->setGeometry(place.x(), place.y(), std::max(place.width(), box->sizeHint().width()), place.height());
         boxes_.at(i) = box;
@@ -58,7 +60,8 @@ Form5::Form5(WindowOwner& owner)
     move(origin + QPoint(twipsToPixels(5445), twipsToPixels(735)));
 }
 
-void Form5::showEvent(QShowEvent* event) {
+void Form5::showEvent(QShowEvent* event)
+{
     QWidget::showEvent(event);
     if (!sized_) {
         sized_ = true;
@@ -66,21 +69,25 @@ void Form5::showEvent(QShowEvent* event) {
     }
 }
 
-TopicSelection Form5::tickedTopics() const {
+TopicSelection Form5::tickedTopics() const
+{
     TopicSelection ticked;
-    for (std::size_t i = 0; i < boxes_.size(); ++i) ticked.set(i, boxes_.at(i)->isChecked());
+    for (std::size_t i = 0; i < boxes_.size(); ++i)
+        ticked.set(i, boxes_.at(i)->isChecked());
     return ticked;
 }
 
-void Form5::composeCombined() {
+void Form5::composeCombined()
+{
     // The laboratory boxes live on the selection window; when it is closed none are ticked, and
     // it stays closed.
     const Form2* selection = owner_.selection();
     const LabTableSelection tables = selection ? selection->labTableSelection() : LabTableSelection();
-    const std::u16string article = ComposeCombinedArticle(builtInCatalogue(), owner_.labTables(), tickedTopics(), tables);
+    const std::u16string article =
+        ComposeCombinedArticle(builtInCatalogue(), owner_.labTables(), tickedTopics(), tables);
     owner_.articleWindow()->setArticleText(QString::fromStdU16String(article));
     owner_.showArticle();
     close();
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -2,9 +2,8 @@
 
 #include <QWidget>
 
-#include <tavremik/compose.h>
-
 #include <array>
+#include <tavremik/compose.h>
 
 class QCheckBox;
 
@@ -15,15 +14,15 @@ class WindowOwner;
 // The combine window: whole articles of several topics in one article.
 class Form5 : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit Form5(WindowOwner& owner);
 
     [[nodiscard]] TopicSelection tickedTopics() const;
 
-protected:
+  protected:
     void showEvent(QShowEvent* event) override;
 
-private:
+  private:
     void composeCombined();
 
     WindowOwner& owner_;
@@ -31,4 +30,4 @@ private:
     bool sized_ = false;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

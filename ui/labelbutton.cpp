@@ -1,15 +1,16 @@
 #include "labelbutton.h"
 
+#include "twips.h"
+
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-#include "twips.h"
-
 namespace tavremik::ui {
 
 LabelButton::LabelButton(const QString& caption, const QColor& text, const QColor& background, QWidget* parent)
-    : QPushButton(caption, parent), text_(text), background_(background) {
+    : QPushButton(caption, parent), text_(text), background_(background)
+{
     setFont(designFont(8.25, true));
     setAccessibleName(caption);
     setFocusPolicy(Qt::StrongFocus);
@@ -19,7 +20,8 @@ LabelButton::LabelButton(const QString& caption, const QColor& text, const QColo
     setCursor(Qt::PointingHandCursor);
 }
 
-void LabelButton::paintEvent(QPaintEvent*) {
+void LabelButton::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     painter.fillRect(rect(), background_);
     painter.setPen(text_);
@@ -34,4 +36,4 @@ void LabelButton::paintEvent(QPaintEvent*) {
     }
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

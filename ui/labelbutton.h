@@ -9,15 +9,15 @@ namespace tavremik::ui {
 // label, but reachable by Tab, pressed by Enter and space, and pressable through accessibility.
 class LabelButton : public QPushButton {
     Q_OBJECT
-public:
+  public:
     LabelButton(const QString& caption, const QColor& text, const QColor& background, QWidget* parent = nullptr);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     QColor text_;
     QColor background_;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -36,4 +36,4 @@ struct CombineBoxLayout {
 extern const std::array<TopicTabLayout, 15> kTopicTabLayouts;
 extern const std::array<CombineBoxLayout, 15> kCombineBoxes;
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -1,10 +1,11 @@
-#include <QApplication>
-
 #include "twips.h"
 #include "widgets.h"
 #include "windowowner.h"
 
-int main(int argc, char** argv) {
+#include <QApplication>
+
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Тавремик"));
     QApplication::setWindowIcon(tavremik::ui::programIcon());

@@ -7,7 +7,8 @@
 
 namespace tavremik::ui {
 
-SizeCombo::SizeCombo(QWidget* parent) : QComboBox(parent) {
+SizeCombo::SizeCombo(QWidget* parent) : QComboBox(parent)
+{
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     // Completion would turn typed text into a selection of the list.
@@ -17,18 +18,21 @@ SizeCombo::SizeCombo(QWidget* parent) : QComboBox(parent) {
     // The combo box also activates an entry whose text was typed and confirmed; only the marked
     // paths below count as a pick.
     connect(this, &QComboBox::activated, this, [this](int index) {
-        if (!fromList_) return;
+        if (!fromList_)
+            return;
         fromList_ = false;
         emit picked(itemText(index));
     });
 }
 
-void SizeCombo::showPopup() {
+void SizeCombo::showPopup()
+{
     fromList_ = false;
     QComboBox::showPopup();
 }
 
-void SizeCombo::keyPressEvent(QKeyEvent* event) {
+void SizeCombo::keyPressEvent(QKeyEvent* event)
+{
     switch (event->key()) {
     case Qt::Key_Up:
     case Qt::Key_Down:
@@ -44,20 +48,23 @@ void SizeCombo::keyPressEvent(QKeyEvent* event) {
     }
 }
 
-void SizeCombo::wheelEvent(QWheelEvent* event) {
+void SizeCombo::wheelEvent(QWheelEvent* event)
+{
     fromList_ = true;
     QComboBox::wheelEvent(event);
     fromList_ = false;
 }
 
-bool SizeCombo::eventFilter(QObject* watched, QEvent* event) {
+bool SizeCombo::eventFilter(QObject* watched, QEvent* event)
+{
     if (event->type() == QEvent::MouseButtonRelease) {
         fromList_ = true;
     } else if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) fromList_ = true;
+        if (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space)
+            fromList_ = true;
     }
     return QComboBox::eventFilter(watched, event);
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -8,22 +8,22 @@ namespace tavremik::ui {
 // the list (mouse in the popup, arrow keys, wheel) is reported, through picked().
 class SizeCombo : public QComboBox {
     Q_OBJECT
-public:
+  public:
     explicit SizeCombo(QWidget* parent = nullptr);
 
-signals:
+  signals:
     void picked(const QString& text);
 
-public:
+  public:
     void showPopup() override;
 
-protected:
+  protected:
     void keyPressEvent(QKeyEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private:
+  private:
     bool fromList_ = false;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -10,7 +10,8 @@
 
 namespace tavremik::ui {
 
-TabButton::TabButton(const QString& caption, QWidget* parent) : QAbstractButton(parent) {
+TabButton::TabButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
+{
     setText(caption);
     setAccessibleName(caption);
     setCheckable(true);
@@ -18,30 +19,37 @@ TabButton::TabButton(const QString& caption, QWidget* parent) : QAbstractButton(
     setFocusPolicy(Qt::StrongFocus);
 }
 
-QSize TabButton::sizeHint() const {
+QSize TabButton::sizeHint() const
+{
     const QFontMetrics metrics(font());
     return {metrics.horizontalAdvance(visibleCaption()) + 8, metrics.height() + 6};
 }
 
-QString TabButton::visibleCaption() const {
+QString TabButton::visibleCaption() const
+{
     QString caption = text();
-    while (caption.endsWith(QLatin1Char(' '))) caption.chop(1);
+    while (caption.endsWith(QLatin1Char(' ')))
+        caption.chop(1);
     return caption;
 }
 
-void TabButton::paintEvent(QPaintEvent*) {
+void TabButton::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     const QPalette& pal = palette();
     QRect r = rect().adjusted(0, 0, -1, 0);
-    if (!isChecked()) r.adjust(0, 2, 0, 0);
+    if (!isChecked())
+        r.adjust(0, 2, 0, 0);
     painter.fillRect(r, isChecked() ? pal.color(QPalette::Window) : pal.color(QPalette::Button));
     painter.setPen(pal.color(QPalette::Light));
     painter.drawLine(r.topLeft(), r.bottomLeft());
     painter.drawLine(r.topLeft(), r.topRight());
     painter.setPen(pal.color(QPalette::Dark));
     painter.drawLine(r.topRight(), r.bottomRight());
-    if (!isChecked()) painter.drawLine(r.bottomLeft(), r.bottomRight());
-    if (isChecked()) painter.fillRect(QRect(r.left() + 1, r.top(), r.width() - 1, 2), pal.color(QPalette::Highlight));
+    if (!isChecked())
+        painter.drawLine(r.bottomLeft(), r.bottomRight());
+    if (isChecked())
+        painter.fillRect(QRect(r.left() + 1, r.top(), r.width() - 1, 2), pal.color(QPalette::Highlight));
 
     painter.setFont(font());
     painter.setPen(pal.color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
@@ -58,18 +66,29 @@ void TabButton::paintEvent(QPaintEvent*) {
     }
 }
 
-void TabButton::keyPressEvent(QKeyEvent* event) {
+void TabButton::keyPressEvent(QKeyEvent* event)
+{
     switch (event->key()) {
-    case Qt::Key_Left: emit moveRequested(-1); break;
-    case Qt::Key_Right: emit moveRequested(1); break;
-    case Qt::Key_Up: emit moveRequested(-1); break;
-    case Qt::Key_Down: emit moveRequested(1); break;
-    default: QAbstractButton::keyPressEvent(event);
+    case Qt::Key_Left:
+        emit moveRequested(-1);
+        break;
+    case Qt::Key_Right:
+        emit moveRequested(1);
+        break;
+    case Qt::Key_Up:
+        emit moveRequested(-1);
+        break;
+    case Qt::Key_Down:
+        emit moveRequested(1);
+        break;
+    default:
+        QAbstractButton::keyPressEvent(event);
     }
 }
 
 TabControl::TabControl(const QStringList& captions, int tabsPerRow, int rowHeight, QWidget* parent)
-    : QWidget(parent), stack_(new QStackedWidget(this)), tabsPerRow_(tabsPerRow), rowHeight_(rowHeight) {
+    : QWidget(parent), stack_(new QStackedWidget(this)), tabsPerRow_(tabsPerRow), rowHeight_(rowHeight)
+{
     for (int i = 0; i < captions.size(); ++i) {
         auto* page = new QWidget;
         page->setObjectName(QStringLiteral("SSTab1Page%1").arg(i));
@@ -81,7 +100,8 @@ TabControl::TabControl(const QStringList& captions, int tabsPerRow, int rowHeigh
         buttons_.push_back(button);
         // toggled, not clicked: an assistive toggle action changes the state without a click.
         connect(button, &QAbstractButton::toggled, this, [this, i](bool on) {
-            if (on) setCurrentIndex(i);
+            if (on)
+                setCurrentIndex(i);
         });
         connect(button, &TabButton::moveRequested, this, [this, i](int step) {
             const int next = (i + step + count()) % count();
@@ -92,24 +112,32 @@ TabControl::TabControl(const QStringList& captions, int tabsPerRow, int rowHeigh
     setCurrentIndex(0);
 }
 
-int TabControl::headerHeight() const {
+int TabControl::headerHeight() const
+{
     const int rows = (count() + tabsPerRow_ - 1) / tabsPerRow_;
     return rows * rowHeight_;
 }
 
-void TabControl::setCurrentIndex(int index) {
-    if (index < 0 || index >= count() || index == current_) return;
+void TabControl::setCurrentIndex(int index)
+{
+    if (index < 0 || index >= count() || index == current_)
+        return;
     current_ = index;
     // As in a tab control, only the current tab is in the Tab chain; the arrows move between tabs.
-    for (int i = 0; i < count(); ++i) tabButton(i)->setFocusPolicy(i == index ? Qt::StrongFocus : Qt::ClickFocus);
+    for (int i = 0; i < count(); ++i)
+        tabButton(i)->setFocusPolicy(i == index ? Qt::StrongFocus : Qt::ClickFocus);
     tabButton(index)->setChecked(true);
     stack_->setCurrentIndex(index);
     emit currentChanged(index);
 }
 
-void TabControl::resizeEvent(QResizeEvent*) { layoutTabs(); }
+void TabControl::resizeEvent(QResizeEvent*)
+{
+    layoutTabs();
+}
 
-void TabControl::layoutTabs() {
+void TabControl::layoutTabs()
+{
     stack_->setGeometry(rect());
     // Each row fills the full width; a tab is as wide as its caption and the rest of the row
     // is shared out evenly, so no caption is cut off.
@@ -135,7 +163,8 @@ void TabControl::layoutTabs() {
     }
 }
 
-void TabControl::paintEvent(QPaintEvent*) {
+void TabControl::paintEvent(QPaintEvent*)
+{
     QPainter painter(this);
     const QRect page(0, headerHeight(), width() - 1, height() - headerHeight() - 1);
     painter.fillRect(page, palette().color(QPalette::Window));
@@ -147,4 +176,4 @@ void TabControl::paintEvent(QPaintEvent*) {
     painter.drawLine(page.bottomLeft(), page.bottomRight());
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

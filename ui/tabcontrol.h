@@ -13,15 +13,15 @@ namespace tavremik::ui {
 // One tab caption of the tab control: a checkable button drawn as a tab.
 class TabButton : public QAbstractButton {
     Q_OBJECT
-public:
+  public:
     explicit TabButton(const QString& caption, QWidget* parent = nullptr);
     [[nodiscard]] QSize sizeHint() const override;
     [[nodiscard]] QString visibleCaption() const;
 
-signals:
+  signals:
     void moveRequested(int step);
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 };
@@ -32,7 +32,7 @@ protected:
 // own coordinates; the rows of tabs stay above them.
 class TabControl : public QWidget {
     Q_OBJECT
-public:
+  public:
     TabControl(const QStringList& captions, int tabsPerRow, int rowHeight, QWidget* parent = nullptr);
 
     [[nodiscard]] int count() const { return static_cast<int>(buttons_.size()); }
@@ -42,14 +42,14 @@ public:
     [[nodiscard]] TabButton* tabButton(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
     [[nodiscard]] int headerHeight() const;
 
-signals:
+  signals:
     void currentChanged(int index);
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void layoutTabs();
 
     std::vector<TabButton*> buttons_;
@@ -60,4 +60,4 @@ private:
     int current_ = -1;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -5,9 +5,8 @@
 #include <QWidget>
 #include <QWindow>
 
-#include <tavremik/compose.h>
-
 #include <cmath>
+#include <tavremik/compose.h>
 
 namespace tavremik::ui {
 
@@ -15,22 +14,34 @@ namespace {
 constexpr double kTwipsPerInch = 1440.0;
 }
 
-double logicalDpi() {
+double logicalDpi()
+{
     const QScreen* screen = QGuiApplication::primaryScreen();
     return screen ? screen->logicalDotsPerInchY() : 96.0;
 }
 
-int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips * logicalDpi() / kTwipsPerInch)); }
+int twipsToPixels(double twips)
+{
+    return static_cast<int>(std::lround(twips * logicalDpi() / kTwipsPerInch));
+}
 
-double pixelsToTwips(double pixels) { return pixels * kTwipsPerInch / logicalDpi(); }
+double pixelsToTwips(double pixels)
+{
+    return pixels * kTwipsPerInch / logicalDpi();
+}
 
-QRect twipsRect(double x, double y, double width, double height) {
+QRect twipsRect(double x, double y, double width, double height)
+{
     return {twipsToPixels(x), twipsToPixels(y), twipsToPixels(width), twipsToPixels(height)};
 }
 
-QSize twipsSize(double width, double height) { return {twipsToPixels(width), twipsToPixels(height)}; }
+QSize twipsSize(double width, double height)
+{
+    return {twipsToPixels(width), twipsToPixels(height)};
+}
 
-QFont designFont(double pointSize, bool bold) {
+QFont designFont(double pointSize, bool bold)
+{
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
@@ -38,18 +49,22 @@ QFont designFont(double pointSize, bool bold) {
     return font;
 }
 
-QMargins frameMargins(const QWidget* window) {
+QMargins frameMargins(const QWidget* window)
+{
     const QWindow* handle = window->windowHandle();
     return handle ? handle->frameMargins() : QMargins();
 }
 
-QSize sizeHoldingChildren(QSize size, const QWidget* client) {
+QSize sizeHoldingChildren(QSize size, const QWidget* client)
+{
     const QRect children = client->childrenRect();
-    if (children.isNull()) return size;
+    if (children.isNull())
+        return size;
     return size.expandedTo(QSize(children.right() + 1, children.bottom() + 1));
 }
 
-void fixOuterSize(QWidget* window, QSize outerTwips, const QWidget* client, int menuBarHeight) {
+void fixOuterSize(QWidget* window, QSize outerTwips, const QWidget* client, int menuBarHeight)
+{
     const QMargins frame = frameMargins(window);
     const QSize outer = twipsSize(outerTwips.width(), outerTwips.height());
     QSize clientSize(outer.width() - frame.left() - frame.right(),
@@ -58,9 +73,11 @@ void fixOuterSize(QWidget* window, QSize outerTwips, const QWidget* client, int 
     window->setFixedSize(clientSize.width(), clientSize.height() + menuBarHeight);
 }
 
-void centreOnScreen(QWidget* window) {
+void centreOnScreen(QWidget* window)
+{
     const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen) return;
+    if (!screen)
+        return;
     const QRect area = screen->geometry();
     const QMargins frame = frameMargins(window);
     const QSize outer = window->size().grownBy(frame);
@@ -70,4 +87,4 @@ void centreOnScreen(QWidget* window) {
                  area.top() + twipsToPixels(static_cast<double>(pos.top)));
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -33,4 +33,4 @@ QSize sizeHoldingChildren(QSize size, const QWidget* client);
 // Places a top-level window with the core's centring rule, from its outer size.
 void centreOnScreen(QWidget* window);
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -23,4 +23,4 @@ inline const QString kCombineHeading = QStringLiteral("Включить в ст�
 inline const QString kArticle = QStringLiteral("Статья");
 inline const QString kClassificationHeading = QStringLiteral("Международная классификация болезней (МКБ-10)");
 
-}  // namespace tavremik::ui::text
+} // namespace tavremik::ui::text

@@ -7,15 +7,18 @@
 
 namespace tavremik::ui {
 
-QIcon programIcon() {
+QIcon programIcon()
+{
     QIcon icon;
     icon.addFile(QStringLiteral(":/images/tavremik.png"), QSize(32, 32));
     icon.addFile(QStringLiteral(":/images/tavremik-16.png"), QSize(16, 16));
     return icon;
 }
 
-QString wrapAtSpaces(const QString& caption, const QFontMetrics& metrics, int width) {
-    if (metrics.horizontalAdvance(caption) <= width) return caption;
+QString wrapAtSpaces(const QString& caption, const QFontMetrics& metrics, int width)
+{
+    if (metrics.horizontalAdvance(caption) <= width)
+        return caption;
     const QStringList words = caption.split(QLatin1Char(' '));
     QString out;
     QString line;
@@ -31,18 +34,20 @@ QString wrapAtSpaces(const QString& caption, const QFontMetrics& metrics, int wi
     return out + line;
 }
 
-QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& caption) {
+QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& caption)
+{
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(objectName);
     box->setAccessibleName(caption);
     return box;
 }
 
-QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& caption) {
+QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& caption)
+{
     auto* label = new QLabel(caption, parent);
     label->setObjectName(objectName);
     label->setAccessibleName(caption);
     return label;
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -24,4 +24,4 @@ QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QStrin
 
 QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& caption);
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -20,7 +20,7 @@ class Form5;
 // its last open window has closed, or at once on "Выход".
 class WindowOwner : public QObject {
     Q_OBJECT
-public:
+  public:
     explicit WindowOwner(QObject* parent = nullptr);
     ~WindowOwner() override;
 
@@ -46,12 +46,11 @@ public:
     // Closes every window without a question and ends the program.
     void exitProgram();
 
-signals:
+  signals:
     void programFinished();
 
-private:
-    template <typename Form>
-    Form* adopt(QPointer<Form>& slot, Form* window);
+  private:
+    template <typename Form> Form* adopt(QPointer<Form>& slot, Form* window);
     void windowClosed(QWidget* window);
     void checkForOpenWindows();
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -66,4 +65,4 @@ private:
     bool finished_ = false;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

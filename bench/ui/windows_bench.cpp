@@ -3,6 +3,16 @@
 //    window shows the article, against setting the same text into a bare text box; goal: 1.5x;
 //  - the program's start until its splash window is painted, measured on fresh processes that
 //    start the way the program does; goal: under 300 ms.
+#include "articleedit.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form5.h"
+#include "labelbutton.h"
+#include "twips.h"
+#include "widgets.h"
+#include "windowowner.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QElapsedTimer>
@@ -19,16 +29,6 @@
 #include <memory>
 #include <string>
 
-#include "articleedit.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "form5.h"
-#include "labelbutton.h"
-#include "twips.h"
-#include "widgets.h"
-#include "windowowner.h"
-
 using namespace tavremik::ui;
 
 namespace {
@@ -36,13 +36,15 @@ namespace {
 constexpr const char* kSplashChild = "--splash-child";
 const char* selfPath = nullptr;
 
-void settle() {
+void settle()
+{
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
 }
 
 // The clock runs from the click on "Статья" until the shown article window has painted.
-void BM_CombineAllToArticleShown(benchmark::State& state) {
+void BM_CombineAllToArticleShown(benchmark::State& state)
+{
     std::size_t characters = 0;
     for (auto _ : state) {
         auto owner = std::make_unique<WindowOwner>();
@@ -50,7 +52,8 @@ void BM_CombineAllToArticleShown(benchmark::State& state) {
         for (int n = 6; n <= 12; ++n)
             selection->findChild<QCheckBox*>(QStringLiteral("Check%1").arg(n))->setChecked(true);
         Form5* combine = owner->showCombine();
-        for (QCheckBox* box : combine->findChildren<QCheckBox*>()) box->setChecked(true);
+        for (QCheckBox* box : combine->findChildren<QCheckBox*>())
+            box->setChecked(true);
         auto* article = combine->findChild<LabelButton*>(QStringLiteral("Label2"));
         settle();
 
@@ -70,14 +73,15 @@ void BM_CombineAllToArticleShown(benchmark::State& state) {
 BENCHMARK(BM_CombineAllToArticleShown)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The same text into a bare, shown text box, painted.
-void BM_BareTextBoxSameText(benchmark::State& state) {
+void BM_BareTextBoxSameText(benchmark::State& state)
+{
     QString text;
     {
         WindowOwner owner;
         Form3* window = owner.articleWindow();
-        window->setArticleText(QString::fromStdU16String(tavremik::ComposeCombinedArticle(
-            tavremik::builtInCatalogue(), tavremik::BuildLabTables(), tavremik::TopicSelection().set(),
-            tavremik::LabTableSelection().set())));
+        window->setArticleText(QString::fromStdU16String(
+            tavremik::ComposeCombinedArticle(tavremik::builtInCatalogue(), tavremik::BuildLabTables(),
+                                             tavremik::TopicSelection().set(), tavremik::LabTableSelection().set())));
         text = window->text()->toPlainText();
     }
     settle();
@@ -103,7 +107,8 @@ BENCHMARK(BM_BareTextBoxSameText)->UseManualTime()->Unit(benchmark::kMillisecond
 
 // Starts a fresh process that runs the program's start-up and reports once the splash window
 // has painted; the clock covers process start, Qt's start and the first paint.
-void BM_StartToSplashPainted(benchmark::State& state) {
+void BM_StartToSplashPainted(benchmark::State& state)
+{
     for (auto _ : state) {
         QProcess child;
         child.setProgram(QString::fromLocal8Bit(selfPath));
@@ -127,8 +132,9 @@ BENCHMARK(BM_StartToSplashPainted)->UseManualTime()->Unit(benchmark::kMillisecon
 
 // Reports the splash picture's first paint on stdout.
 class FirstPaint : public QObject {
-public:
-    bool eventFilter(QObject* watched, QEvent* event) override {
+  public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
         if (event->type() == QEvent::Paint && !reported_ && watched->objectName() == QLatin1String("Picture1")) {
             reported_ = true;
             // The paint event is handled after this filter returns; report once it is done.
@@ -143,12 +149,13 @@ public:
         return QObject::eventFilter(watched, event);
     }
 
-private:
+  private:
     bool reported_ = false;
 };
 
 // The program's own start-up, as in its main(), with the paint report added.
-int runSplashChild(int argc, char** argv) {
+int runSplashChild(int argc, char** argv)
+{
     QApplication app(argc, argv);
     QApplication::setWindowIcon(programIcon());
     QApplication::setFont(designFont(8.25));
@@ -163,27 +170,33 @@ int runSplashChild(int argc, char** argv) {
 }
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
+  public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration) perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Iteration)
+                perIteration[run.benchmark_name()] = run.GetAdjustedRealTime();
     }
     std::map<std::string, double> perIteration;
 };
 
-double find(const std::map<std::string, double>& times, const std::string& prefix) {
+double find(const std::map<std::string, double>& times, const std::string& prefix)
+{
     for (const auto& [name, time] : times)
-        if (name.rfind(prefix, 0) == 0) return time;
+        if (name.rfind(prefix, 0) == 0)
+            return time;
     return -1;
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    if (argc > 1 && std::strcmp(argv[1], kSplashChild) == 0) return runSplashChild(argc, argv);
+    if (argc > 1 && std::strcmp(argv[1], kSplashChild) == 0)
+        return runSplashChild(argc, argv);
     selfPath = argv[0];
 
     QApplication app(argc, argv);
@@ -197,8 +210,9 @@ int main(int argc, char** argv) {
     const double bare = find(reporter.perIteration, "BM_BareTextBoxSameText");
     if (combine > 0 && bare > 0) {
         const double ratio = combine / bare;
-        std::printf("RESULT\t\"Статья\" with everything ticked to article shown vs bare text box\t%.2fx\tgoal <= 1.5x\t%s\n",
-                    ratio, ratio <= 1.5 ? "met" : "MISSED");
+        std::printf(
+            "RESULT\t\"Статья\" with everything ticked to article shown vs bare text box\t%.2fx\tgoal <= 1.5x\t%s\n",
+            ratio, ratio <= 1.5 ? "met" : "MISSED");
     }
     const double start = find(reporter.perIteration, "BM_StartToSplashPainted");
     if (start > 0) {

@@ -1,3 +1,11 @@
+#include "articleedit.h"
+#include "form2.h"
+#include "form3.h"
+#include "sizecombo.h"
+#include "tabcontrol.h"
+#include "windowowner.h"
+#include "windowtesting.h"
+
 #include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
@@ -10,14 +18,6 @@
 
 #include <memory>
 
-#include "articleedit.h"
-#include "form2.h"
-#include "form3.h"
-#include "sizecombo.h"
-#include "tabcontrol.h"
-#include "windowowner.h"
-#include "windowtesting.h"
-
 using namespace tavremik;
 using namespace tavremik::ui;
 using testing::child;
@@ -29,16 +29,18 @@ class ArticleWindowTest : public QObject {
 
     static double textSize(const Form3* form) { return form->text()->font().pointSizeF(); }
     static SizeCombo* sizeBox(const Form3* form) { return child<SizeCombo>(form, QStringLiteral("Combo1")); }
-    void compose(int topic, const char* box) {
+    void compose(int topic, const char* box)
+    {
         Form2* form = owner_->showSelection();
         form->tabs()->setCurrentIndex(topic - 1);
         child<QCheckBox>(form, QString::fromLatin1(box))->setChecked(true);
         QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Command%1").arg(topic)), Qt::LeftButton);
     }
 
-private slots:
+  private slots:
     void init() { owner_ = std::make_unique<WindowOwner>(); }
-    void cleanup() {
+    void cleanup()
+    {
         owner_.reset();
         settle();
     }
@@ -58,7 +60,8 @@ private slots:
     void closingTheLastOpenWindowEndsTheProgram();
 };
 
-void ArticleWindowTest::freshWindowHasTheDesignState() {
+void ArticleWindowTest::freshWindowHasTheDesignState()
+{
     Form3* form = owner_->showArticle();
     QCOMPARE(form->windowTitle(), testing::q(u"Тавремик"));
     QCOMPARE(form->articleText(), QString());
@@ -77,7 +80,8 @@ void ArticleWindowTest::freshWindowHasTheDesignState() {
 }
 
 // Mouse in the popup and arrow keys pick; the size is the entry then shown.
-void ArticleWindowTest::onlyAPickFromTheListSetsTheSize() {
+void ArticleWindowTest::onlyAPickFromTheListSetsTheSize()
+{
     Form3* form = owner_->showArticle();
     SizeCombo* box = sizeBox(form);
 
@@ -97,20 +101,23 @@ void ArticleWindowTest::onlyAPickFromTheListSetsTheSize() {
     QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(box->currentText(), QStringLiteral("14"));
     QCOMPARE(textSize(form), 14.0);
-    for (int i = 0; i < 3; ++i) QTest::keyClick(box, Qt::Key_Up);
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClick(box, Qt::Key_Up);
     QCOMPARE(textSize(form), 8.0);
 }
 
-void ArticleWindowTest::typedSizesAreNeverApplied_data() {
+void ArticleWindowTest::typedSizesAreNeverApplied_data()
+{
     QTest::addColumn<QString>("typed");
-    QTest::addColumn<int>("confirm");  // 0 Enter, 1 leaving the box
+    QTest::addColumn<int>("confirm"); // 0 Enter, 1 leaving the box
     QTest::newRow("20 and Enter") << "20" << 0;
     QTest::newRow("12 from the list, typed, and Enter") << "12" << 0;
     QTest::newRow("16 typed, then the box is left") << "16" << 1;
     QTest::newRow("not a number") << "ab" << 0;
 }
 
-void ArticleWindowTest::typedSizesAreNeverApplied() {
+void ArticleWindowTest::typedSizesAreNeverApplied()
+{
     QFETCH(QString, typed);
     QFETCH(int, confirm);
     Form3* form = owner_->showArticle();
@@ -129,7 +136,8 @@ void ArticleWindowTest::typedSizesAreNeverApplied() {
     QCOMPARE(box->count(), 5);
 }
 
-void ArticleWindowTest::boldAndItalicToggleIndependently() {
+void ArticleWindowTest::boldAndItalicToggleIndependently()
+{
     Form3* form = owner_->showArticle();
     auto* bold = child<QToolButton>(form, QStringLiteral("Toolbar1_Bold"));
     auto* italic = child<QToolButton>(form, QStringLiteral("Toolbar1_Italic"));
@@ -145,7 +153,8 @@ void ArticleWindowTest::boldAndItalicToggleIndependently() {
     QVERIFY(!bold->isChecked() && !italic->isChecked());
 }
 
-void ArticleWindowTest::toolbarDispatchMatchesKeysExactly_data() {
+void ArticleWindowTest::toolbarDispatchMatchesKeysExactly_data()
+{
     QTest::addColumn<QString>("key");
     QTest::addColumn<bool>("bold");
     QTest::addColumn<bool>("italic");
@@ -156,7 +165,8 @@ void ArticleWindowTest::toolbarDispatchMatchesKeysExactly_data() {
     QTest::newRow("unknown") << "Underline" << false << false;
 }
 
-void ArticleWindowTest::toolbarDispatchMatchesKeysExactly() {
+void ArticleWindowTest::toolbarDispatchMatchesKeysExactly()
+{
     QFETCH(QString, key);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
@@ -168,10 +178,11 @@ void ArticleWindowTest::toolbarDispatchMatchesKeysExactly() {
     QCOMPARE(form->articleText(), QStringLiteral("abc"));
 }
 
-void ArticleWindowTest::composeReplacesCaptionAndTextButKeepsTheFont() {
+void ArticleWindowTest::composeReplacesCaptionAndTextButKeepsTheFont()
+{
     compose(4, "Check24");
     Form3* form = owner_->article();
-    QTest::keyClick(sizeBox(form), Qt::Key_Down);  // "10" is shown but not picked: down picks "8"
+    QTest::keyClick(sizeBox(form), Qt::Key_Down); // "10" is shown but not picked: down picks "8"
     QTest::keyClick(sizeBox(form), Qt::Key_Down);
     QTest::keyClick(sizeBox(form), Qt::Key_Down);
     QCOMPARE(textSize(form), 12.0);
@@ -192,7 +203,8 @@ void ArticleWindowTest::composeReplacesCaptionAndTextButKeepsTheFont() {
     QCOMPARE(sizeBox(form)->currentText(), QStringLiteral("12"));
 }
 
-void ArticleWindowTest::layoutRuleFollowsTheOuterSize_data() {
+void ArticleWindowTest::layoutRuleFollowsTheOuterSize_data()
+{
     QTest::addColumn<QSize>("outer");
     QTest::addColumn<QRect>("box");
     // At 96 dpi, 15 twips to a pixel: left 100 twips, top 6 % and height 85 % of the outer
@@ -203,7 +215,8 @@ void ArticleWindowTest::layoutRuleFollowsTheOuterSize_data() {
     QTest::newRow("tall: a gap under the toolbar") << QSize(400, 1000) << QRect(7, 60, 387, 850);
 }
 
-void ArticleWindowTest::layoutRuleFollowsTheOuterSize() {
+void ArticleWindowTest::layoutRuleFollowsTheOuterSize()
+{
     QFETCH(QSize, outer);
     QFETCH(QRect, box);
     Form3* form = owner_->showArticle();
@@ -213,7 +226,8 @@ void ArticleWindowTest::layoutRuleFollowsTheOuterSize() {
     QCOMPARE(form->text()->geometry(), box);
 }
 
-void ArticleWindowTest::closeWindowDropsEverythingAndShowsSelection() {
+void ArticleWindowTest::closeWindowDropsEverythingAndShowsSelection()
+{
     compose(1, "Check1");
     QVERIFY(!owner_->selection());
     Form3* form = owner_->article();
@@ -234,7 +248,8 @@ void ArticleWindowTest::closeWindowDropsEverythingAndShowsSelection() {
     QCOMPARE(sizeBox(fresh)->currentText(), QStringLiteral("10"));
 }
 
-void ArticleWindowTest::closingTheLastOpenWindowEndsTheProgram_data() {
+void ArticleWindowTest::closingTheLastOpenWindowEndsTheProgram_data()
+{
     QTest::addColumn<bool>("aboutOpen");
     QTest::addColumn<bool>("ends");
     QTest::newRow("nothing else open") << false << true;
@@ -243,12 +258,14 @@ void ArticleWindowTest::closingTheLastOpenWindowEndsTheProgram_data() {
 
 // After topic I the selection window is gone; the frame's close box on the article window then
 // leaves no window open, unless another one is.
-void ArticleWindowTest::closingTheLastOpenWindowEndsTheProgram() {
+void ArticleWindowTest::closingTheLastOpenWindowEndsTheProgram()
+{
     QFETCH(bool, aboutOpen);
     QFETCH(bool, ends);
     QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
     compose(1, "Check2");
-    if (aboutOpen) owner_->showAbout();
+    if (aboutOpen)
+        owner_->showAbout();
     settle();
     QCOMPARE(finished.count(), 0);
     owner_->article()->close();

@@ -1,15 +1,15 @@
+#include "articleedit.h"
+
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 
-#include "articleedit.h"
-
 using tavremik::ui::ArticleEdit;
 
 class ArticleEditTest : public QObject {
     Q_OBJECT
-private slots:
+  private slots:
     void roundTrip_data();
     void roundTrip();
     void crLfIsTheOnlyLineBreak();
@@ -17,7 +17,8 @@ private slots:
     void bufferLooks();
 };
 
-void ArticleEditTest::roundTrip_data() {
+void ArticleEditTest::roundTrip_data()
+{
     QTest::addColumn<QString>("article");
     QTest::addColumn<int>("lines");
     QTest::newRow("empty") << QString() << 1;
@@ -36,7 +37,8 @@ void ArticleEditTest::roundTrip_data() {
 }
 
 // Whatever the article holds comes back unchanged, and the widget shows one line per CR LF.
-void ArticleEditTest::roundTrip() {
+void ArticleEditTest::roundTrip()
+{
     QFETCH(QString, article);
     QFETCH(int, lines);
     ArticleEdit edit;
@@ -46,7 +48,8 @@ void ArticleEditTest::roundTrip() {
 }
 
 // A lone LF or CR stays inside its line; its neighbours are on the same block.
-void ArticleEditTest::crLfIsTheOnlyLineBreak() {
+void ArticleEditTest::crLfIsTheOnlyLineBreak()
+{
     ArticleEdit edit;
     edit.setArticleText(QStringLiteral("ab\ncd\r\nef\rgh"));
     QCOMPARE(edit.document()->blockCount(), 2);
@@ -57,7 +60,8 @@ void ArticleEditTest::crLfIsTheOnlyLineBreak() {
 }
 
 // Enter typed by the user is a line break of the article.
-void ArticleEditTest::typedLineBreakBecomesCrLf() {
+void ArticleEditTest::typedLineBreakBecomesCrLf()
+{
     ArticleEdit edit;
     edit.setArticleText(QStringLiteral("ab"));
     edit.moveCursor(QTextCursor::End);
@@ -66,7 +70,8 @@ void ArticleEditTest::typedLineBreakBecomesCrLf() {
     QCOMPARE(edit.articleText(), QStringLiteral("ab\r\ncd"));
 }
 
-void ArticleEditTest::bufferLooks() {
+void ArticleEditTest::bufferLooks()
+{
     ArticleEdit edit;
     QCOMPARE(edit.objectName(), QStringLiteral("Text1"));
     QCOMPARE(edit.lineWrapMode(), QPlainTextEdit::NoWrap);

@@ -1,12 +1,3 @@
-#include <QAction>
-#include <QApplication>
-#include <QCheckBox>
-#include <QPushButton>
-#include <QSignalSpy>
-#include <QTest>
-
-#include <memory>
-
 #include "articleedit.h"
 #include "form2.h"
 #include "form3.h"
@@ -17,6 +8,15 @@
 #include "windowowner.h"
 #include "windowtesting.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
 using namespace tavremik;
 using namespace tavremik::ui;
 using testing::child;
@@ -25,14 +25,17 @@ using testing::settle;
 namespace {
 
 // The page a control lies on, by the page's object name "SSTab1Page<n>".
-int pageOf(const QWidget* widget) {
+int pageOf(const QWidget* widget)
+{
     for (const QWidget* w = widget; w; w = w->parentWidget())
-        if (w->objectName().startsWith(QLatin1String("SSTab1Page"))) return w->objectName().mid(10).toInt();
+        if (w->objectName().startsWith(QLatin1String("SSTab1Page")))
+            return w->objectName().mid(10).toInt();
     return -1;
 }
 
 // Clicks a control the way a user does: first its tab, then the control.
-void clickOn(Form2* form, QAbstractButton* control) {
+void clickOn(Form2* form, QAbstractButton* control)
+{
     const int page = pageOf(control);
     QVERIFY(page >= 0);
     QTest::mouseClick(form->tabs()->tabButton(page), Qt::LeftButton);
@@ -41,29 +44,35 @@ void clickOn(Form2* form, QAbstractButton* control) {
     QTest::mouseClick(control, Qt::LeftButton);
 }
 
-QStringList sectionBoxes(int topic) {
+QStringList sectionBoxes(int topic)
+{
     switch (topic) {
-    case 1: return {"Check1", "Check2", "Check3", "Check4", "Check5"};
-    case 2: return {"Check14", "Check15", "Check16", "Check17"};
-    case 3: return {"Check19", "Check20", "Check21", "Check22"};
+    case 1:
+        return {"Check1", "Check2", "Check3", "Check4", "Check5"};
+    case 2:
+        return {"Check14", "Check15", "Check16", "Check17"};
+    case 3:
+        return {"Check19", "Check20", "Check21", "Check22"};
     default: {
         QStringList names;
         const int first = 24 + 6 * (topic - 4);
-        for (int n = first; n < first + 5; ++n) names << QStringLiteral("Check%1").arg(n);
+        for (int n = first; n < first + 5; ++n)
+            names << QStringLiteral("Check%1").arg(n);
         return names;
     }
     }
 }
 
-}  // namespace
+} // namespace
 
 class SelectionWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<WindowOwner> owner_;
 
-private slots:
+  private slots:
     void init() { owner_ = std::make_unique<WindowOwner>(); }
-    void cleanup() {
+    void cleanup()
+    {
         owner_.reset();
         settle();
     }
@@ -83,7 +92,8 @@ private slots:
     void combineLabelIsAButtonForEveryInput();
 };
 
-void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled() {
+void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled()
+{
     Form2* form = owner_->showSelection();
     QCOMPARE(form->windowTitle(), testing::q(u"Тавремик"));
     QCOMPARE(form->tabs()->count(), 16);
@@ -116,7 +126,8 @@ void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled() {
     }
 }
 
-void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections_data() {
+void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections_data()
+{
     QTest::addColumn<int>("topic");
     QTest::addColumn<QString>("whole");
     QTest::addColumn<bool>("accessible");
@@ -128,7 +139,8 @@ void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections_data() {
 }
 
 // "Вся статья" greys out its own topic's boxes and keeps their ticks; unticking gives them back.
-void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections() {
+void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections()
+{
     QFETCH(int, topic);
     QFETCH(QString, whole);
     QFETCH(bool, accessible);
@@ -147,21 +159,24 @@ void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections() {
     };
     toggle();
     QVERIFY(wholeBox->isChecked());
-    for (const QString& name : own) QVERIFY2(!child<QCheckBox>(form, name)->isEnabled(), qPrintable(name));
+    for (const QString& name : own)
+        QVERIFY2(!child<QCheckBox>(form, name)->isEnabled(), qPrintable(name));
     QVERIFY(child<QCheckBox>(form, neighbour)->isEnabled());
     QVERIFY(child<QCheckBox>(form, own.first())->isChecked());
     QVERIFY(child<QCheckBox>(form, own.last())->isChecked());
 
     toggle();
-    for (const QString& name : own) QVERIFY2(child<QCheckBox>(form, name)->isEnabled(), qPrintable(name));
+    for (const QString& name : own)
+        QVERIFY2(child<QCheckBox>(form, name)->isEnabled(), qPrintable(name));
     QVERIFY(child<QCheckBox>(form, own.first())->isChecked());
     QVERIFY(!child<QCheckBox>(form, own.at(1))->isChecked());
     QVERIFY(child<QCheckBox>(form, own.last())->isChecked());
 }
 
-void SelectionWindowTest::topicButtonComposesFromItsTab_data() {
+void SelectionWindowTest::topicButtonComposesFromItsTab_data()
+{
     QTest::addColumn<int>("topic");
-    QTest::addColumn<QStringList>("ticks");  // clicked in this order
+    QTest::addColumn<QStringList>("ticks"); // clicked in this order
     QTest::addColumn<QList<int>>("sections");
     QTest::addColumn<bool>("whole");
     QTest::addColumn<QList<int>>("tables");
@@ -183,7 +198,8 @@ void SelectionWindowTest::topicButtonComposesFromItsTab_data() {
 
 // The button composes what the core composes for the ticks of its own tab and the table boxes,
 // puts the topic's caption on the article window, and closes the selection window for I–III.
-void SelectionWindowTest::topicButtonComposesFromItsTab() {
+void SelectionWindowTest::topicButtonComposesFromItsTab()
+{
     QFETCH(int, topic);
     QFETCH(QStringList, ticks);
     QFETCH(QList<int>, sections);
@@ -194,14 +210,17 @@ void SelectionWindowTest::topicButtonComposesFromItsTab() {
     // An earlier article and the user's edits are replaced.
     owner_->showArticle()->setArticleText(QStringLiteral("old text"));
     Form2* form = owner_->showSelection();
-    for (const QString& name : ticks) clickOn(form, child<QCheckBox>(form, name));
+    for (const QString& name : ticks)
+        clickOn(form, child<QCheckBox>(form, name));
     clickOn(form, child<QPushButton>(form, QStringLiteral("Command%1").arg(topic)));
 
     TopicComposeRequest request;
     request.topic = *topicFromNumber(topic);
-    for (int s : sections) request.sections |= sectionBit(kSectionKinds.at(static_cast<std::size_t>(s)));
+    for (int s : sections)
+        request.sections |= sectionBit(kSectionKinds.at(static_cast<std::size_t>(s)));
     request.wholeArticle = whole;
-    for (int t : tables) request.labTables |= labTableBit(static_cast<LabTable>(t));
+    for (int t : tables)
+        request.labTables |= labTableBit(static_cast<LabTable>(t));
     const ComposedArticle expected = ComposeTopicArticle(builtInCatalogue(), BuildLabTables(), request);
 
     Form3* article = owner_->article();
@@ -214,9 +233,11 @@ void SelectionWindowTest::topicButtonComposesFromItsTab() {
 }
 
 // Topic IV with Examination, TreatmentRequirements and the blood count table.
-void SelectionWindowTest::roadOfOneRequest() {
+void SelectionWindowTest::roadOfOneRequest()
+{
     Form2* form = owner_->showSelection();
-    for (const char* name : {"Check25", "Check28", "Check11"}) clickOn(form, child<QCheckBox>(form, name));
+    for (const char* name : {"Check25", "Check28", "Check11"})
+        clickOn(form, child<QCheckBox>(form, name));
     clickOn(form, child<QPushButton>(form, "Command4"));
     const QString text = owner_->article()->articleText();
     QCOMPARE(owner_->article()->windowTitle(), testing::q(u"Целиакия"));
@@ -231,7 +252,8 @@ void SelectionWindowTest::roadOfOneRequest() {
     QVERIFY(owner_->article()->windowTitle().endsWith(QStringLiteral("м  ")));
 }
 
-void SelectionWindowTest::composeKeepsTicksAndTabForTopicsFromIV() {
+void SelectionWindowTest::composeKeepsTicksAndTabForTopicsFromIV()
+{
     Form2* form = owner_->showSelection();
     clickOn(form, child<QCheckBox>(form, "Check9"));
     clickOn(form, child<QCheckBox>(form, "Check61"));
@@ -244,7 +266,8 @@ void SelectionWindowTest::composeKeepsTicksAndTabForTopicsFromIV() {
 }
 
 // After topic II the selection window is gone; "Закрыть окно" loads it afresh.
-void SelectionWindowTest::closedSelectionComesBackFresh() {
+void SelectionWindowTest::closedSelectionComesBackFresh()
+{
     QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
     Form2* form = owner_->showSelection();
     clickOn(form, child<QCheckBox>(form, "Check7"));
@@ -259,12 +282,14 @@ void SelectionWindowTest::closedSelectionComesBackFresh() {
     Form2* fresh = owner_->selection();
     QVERIFY(fresh && fresh->isVisible());
     QCOMPARE(fresh->tabs()->currentIndex(), 14);
-    for (const QCheckBox* box : fresh->findChildren<QCheckBox*>()) QVERIFY(!box->isChecked());
+    for (const QCheckBox* box : fresh->findChildren<QCheckBox*>())
+        QVERIFY(!box->isChecked());
     settle();
     QCOMPARE(finished.count(), 0);
 }
 
-void SelectionWindowTest::oneCombineWindowAndOneAboutWindow() {
+void SelectionWindowTest::oneCombineWindowAndOneAboutWindow()
+{
     Form2* form = owner_->showSelection();
     auto* combine = child<LabelButton>(form, "Label3");
     clickOn(form, combine);
@@ -284,14 +309,17 @@ void SelectionWindowTest::oneCombineWindowAndOneAboutWindow() {
     int visibleAbouts = 0;
     int visibleCombines = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Form4*>(w) && w->isVisible()) ++visibleAbouts;
-        if (qobject_cast<Form5*>(w) && w->isVisible()) ++visibleCombines;
+        if (qobject_cast<Form4*>(w) && w->isVisible())
+            ++visibleAbouts;
+        if (qobject_cast<Form5*>(w) && w->isVisible())
+            ++visibleCombines;
     }
     QCOMPARE(visibleAbouts, 1);
     QCOMPARE(visibleCombines, 1);
 }
 
-void SelectionWindowTest::exitEndsTheProgramAtOnce() {
+void SelectionWindowTest::exitEndsTheProgramAtOnce()
+{
     QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
     Form2* form = owner_->showSelection();
     clickOn(form, child<QCheckBox>(form, "Check91"));
@@ -307,7 +335,8 @@ void SelectionWindowTest::exitEndsTheProgramAtOnce() {
     QCOMPARE(finished.count(), 1);
 }
 
-void SelectionWindowTest::tabsAnswerMouseKeyboardAndAccessibility() {
+void SelectionWindowTest::tabsAnswerMouseKeyboardAndAccessibility()
+{
     Form2* form = owner_->showSelection();
     TabControl* tabs = form->tabs();
     QTest::mouseClick(tabs->tabButton(0), Qt::LeftButton);
@@ -330,7 +359,8 @@ void SelectionWindowTest::tabsAnswerMouseKeyboardAndAccessibility() {
     QVERIFY(child<QCheckBox>(form, "Check48")->isVisible());
 }
 
-void SelectionWindowTest::combineLabelIsAButtonForEveryInput_data() {
+void SelectionWindowTest::combineLabelIsAButtonForEveryInput_data()
+{
     QTest::addColumn<int>("input");
     QTest::newRow("mouse") << 0;
     QTest::newRow("space") << 1;
@@ -338,7 +368,8 @@ void SelectionWindowTest::combineLabelIsAButtonForEveryInput_data() {
     QTest::newRow("accessible press") << 3;
 }
 
-void SelectionWindowTest::combineLabelIsAButtonForEveryInput() {
+void SelectionWindowTest::combineLabelIsAButtonForEveryInput()
+{
     QFETCH(int, input);
     Form2* form = owner_->showSelection();
     form->tabs()->setCurrentIndex(15);
@@ -346,10 +377,17 @@ void SelectionWindowTest::combineLabelIsAButtonForEveryInput() {
     QCOMPARE(label->text(), testing::q(u"Комбинировать"));
     QVERIFY(label->focusPolicy() & Qt::TabFocus);
     switch (input) {
-    case 0: QTest::mouseClick(label, Qt::LeftButton); break;
-    case 1: QTest::keyClick(label, Qt::Key_Space); break;
-    case 2: QTest::keyClick(label, Qt::Key_Return); break;
-    default: testing::accessibleAction(label, QAccessibleActionInterface::pressAction());
+    case 0:
+        QTest::mouseClick(label, Qt::LeftButton);
+        break;
+    case 1:
+        QTest::keyClick(label, Qt::Key_Space);
+        break;
+    case 2:
+        QTest::keyClick(label, Qt::Key_Return);
+        break;
+    default:
+        testing::accessibleAction(label, QAccessibleActionInterface::pressAction());
     }
     // The accessible press animates the click, so it lands a moment later.
     QTRY_VERIFY(owner_->combine() && owner_->combine()->isVisible());

@@ -1,3 +1,14 @@
+#include "articleedit.h"
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "form5.h"
+#include "labelbutton.h"
+#include "tabcontrol.h"
+#include "windowowner.h"
+#include "windowtesting.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
@@ -10,17 +21,6 @@
 
 #include <memory>
 
-#include "articleedit.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
-#include "labelbutton.h"
-#include "tabcontrol.h"
-#include "windowowner.h"
-#include "windowtesting.h"
-
 using namespace tavremik;
 using namespace tavremik::ui;
 using testing::child;
@@ -28,22 +28,27 @@ using testing::settle;
 
 namespace {
 
-QPoint screenCentre() { return QGuiApplication::primaryScreen()->geometry().center(); }
+QPoint screenCentre()
+{
+    return QGuiApplication::primaryScreen()->geometry().center();
+}
 
-bool centred(const QWidget* window) {
+bool centred(const QWidget* window)
+{
     const QPoint offset = window->frameGeometry().center() - screenCentre();
     return std::abs(offset.x()) <= 1 && std::abs(offset.y()) <= 1;
 }
 
-}  // namespace
+} // namespace
 
 class StartupCombineAboutTest : public QObject {
     Q_OBJECT
     std::unique_ptr<WindowOwner> owner_;
 
-private slots:
+  private slots:
     void init() { owner_ = std::make_unique<WindowOwner>(); }
-    void cleanup() {
+    void cleanup()
+    {
         owner_.reset();
         settle();
     }
@@ -59,7 +64,8 @@ private slots:
     void aboutWindowOutlivesTheWindowThatOpenedIt();
 };
 
-void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow() {
+void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow()
+{
     Form1* splash = owner_->showSplash();
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(centred(splash));
@@ -72,7 +78,7 @@ void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow() {
     QCOMPARE(timer->interval(), 2000);
     QVERIFY(timer->isActive() && timer->isSingleShot());
     QVERIFY(!owner_->selection());
-    timer->setInterval(10);  // the test's own shortcut; users always wait two seconds
+    timer->setInterval(10); // the test's own shortcut; users always wait two seconds
     QTRY_VERIFY(owner_->selection() && owner_->selection()->isVisible());
     QVERIFY(!owner_->splash());
     QCOMPARE(owner_->selection()->tabs()->currentIndex(), 14);
@@ -80,10 +86,12 @@ void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow() {
     QTest::qWait(50);
     settle();
     QVERIFY(!owner_->splash());
-    for (QWidget* w : QApplication::topLevelWidgets()) QVERIFY(!qobject_cast<Form1*>(w));
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<Form1*>(w));
 }
 
-void StartupCombineAboutTest::combineWindowStandsAtItsDesignPlace() {
+void StartupCombineAboutTest::combineWindowStandsAtItsDesignPlace()
+{
     Form5* form = owner_->showCombine();
     QCOMPARE(form->windowTitle(), testing::q(u"Комбинировать"));
     // 5445, 735 twips from the screen's corner; not centred.
@@ -93,19 +101,22 @@ void StartupCombineAboutTest::combineWindowStandsAtItsDesignPlace() {
     auto* last = child<QCheckBox>(form, QStringLiteral("Check1"));
     for (const QCheckBox* box : boxes) {
         QVERIFY(!box->isChecked());
-        if (box != last) QVERIFY2(box->y() < last->y(), qPrintable(box->objectName()));
+        if (box != last)
+            QVERIFY2(box->y() < last->y(), qPrintable(box->objectName()));
     }
     QVERIFY(child<LabelButton>(form, QStringLiteral("Label2"))->y() > last->y());
     // No control is cut off by the window.
     for (const QWidget* w : form->findChildren<QWidget*>())
-        if (w->isVisible() && w->parentWidget() == form) QVERIFY2(form->rect().contains(w->geometry()), qPrintable(w->objectName()));
+        if (w->isVisible() && w->parentWidget() == form)
+            QVERIFY2(form->rect().contains(w->geometry()), qPrintable(w->objectName()));
 }
 
-void StartupCombineAboutTest::articleButtonCombinesTickedTopics_data() {
+void StartupCombineAboutTest::articleButtonCombinesTickedTopics_data()
+{
     QTest::addColumn<QList<int>>("topics");
     QTest::addColumn<QList<int>>("tables");
     QTest::addColumn<bool>("selectionOpen");
-    QTest::addColumn<QString>("earlierCaption");  // empty: no article window yet
+    QTest::addColumn<QString>("earlierCaption"); // empty: no article window yet
     using L = QList<int>;
     QTest::newRow("nothing ticked replaces an earlier article") << L{} << L{} << true << testing::q(u"Целиакия");
     QTest::newRow("XV and I: topic order") << L{15, 1} << L{} << true << QString();
@@ -116,7 +127,8 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics_data() {
 
 // "Статья" puts the whole articles of the ticked topics in topic order, then the tables ticked
 // on the selection window, into the article window, keeps its caption and closes itself.
-void StartupCombineAboutTest::articleButtonCombinesTickedTopics() {
+void StartupCombineAboutTest::articleButtonCombinesTickedTopics()
+{
     QFETCH(QList<int>, topics);
     QFETCH(QList<int>, tables);
     QFETCH(bool, selectionOpen);
@@ -175,7 +187,8 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics() {
     }
 }
 
-void StartupCombineAboutTest::combineWindowOpensAgainWithNothingTicked() {
+void StartupCombineAboutTest::combineWindowOpensAgainWithNothingTicked()
+{
     Form2* selection = owner_->showSelection();
     selection->tabs()->setCurrentIndex(15);
     auto* label = child<LabelButton>(selection, QStringLiteral("Label3"));
@@ -185,10 +198,12 @@ void StartupCombineAboutTest::combineWindowOpensAgainWithNothingTicked() {
     settle();
     QTest::mouseClick(label, Qt::LeftButton);
     QVERIFY(owner_->combine());
-    for (const QCheckBox* box : owner_->combine()->findChildren<QCheckBox*>()) QVERIFY(!box->isChecked());
+    for (const QCheckBox* box : owner_->combine()->findChildren<QCheckBox*>())
+        QVERIFY(!box->isChecked());
 }
 
-void StartupCombineAboutTest::hiddenArticleWindowIsNotAnOpenWindow() {
+void StartupCombineAboutTest::hiddenArticleWindowIsNotAnOpenWindow()
+{
     QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
     owner_->showSelection();
     owner_->articleWindow()->setArticleText(QStringLiteral("buffer"));
@@ -198,7 +213,8 @@ void StartupCombineAboutTest::hiddenArticleWindowIsNotAnOpenWindow() {
     QCOMPARE(finished.count(), 1);
 }
 
-void StartupCombineAboutTest::aboutWindowKeys_data() {
+void StartupCombineAboutTest::aboutWindowKeys_data()
+{
     QTest::addColumn<bool>("tabToOk");
     QTest::addColumn<int>("key");
     QTest::addColumn<bool>("closes");
@@ -210,7 +226,8 @@ void StartupCombineAboutTest::aboutWindowKeys_data() {
     QTest::newRow("space on Ok") << true << int(Qt::Key_Space) << true;
 }
 
-void StartupCombineAboutTest::aboutWindowKeys() {
+void StartupCombineAboutTest::aboutWindowKeys()
+{
     QFETCH(bool, tabToOk);
     QFETCH(int, key);
     QFETCH(bool, closes);
@@ -218,7 +235,8 @@ void StartupCombineAboutTest::aboutWindowKeys() {
     QVERIFY(QTest::qWaitForWindowActive(about));
     QVERIFY(centred(about));
     QCOMPARE(about->windowTitle(), testing::q(u"О программе"));
-    QVERIFY(child<QLabel>(about, QStringLiteral("Label1"))->text().startsWith(testing::q(u"Тавремик Версия1.0 Автор: ")));
+    QVERIFY(
+        child<QLabel>(about, QStringLiteral("Label1"))->text().startsWith(testing::q(u"Тавремик Версия1.0 Автор: ")));
     QCOMPARE(QApplication::focusWidget(), child<QLabel>(about, QStringLiteral("Picture1")));
     if (tabToOk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -230,7 +248,8 @@ void StartupCombineAboutTest::aboutWindowKeys() {
 
 // Opened from the article window, the About window stays when "Закрыть окно" closes that window;
 // its "Ok" closes only itself.
-void StartupCombineAboutTest::aboutWindowOutlivesTheWindowThatOpenedIt() {
+void StartupCombineAboutTest::aboutWindowOutlivesTheWindowThatOpenedIt()
+{
     QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
     Form3* article = owner_->showArticle();
     article->findChild<QAction*>(QStringLiteral("mnuAbout1"))->trigger();

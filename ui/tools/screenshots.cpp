@@ -1,6 +1,16 @@
 // Starts the program's windows as a user would meet them and saves a PNG of each into the given
 // folder: the splash, the selection window on tabs 14, 0, 1 and 15, the article window with an
 // article, the combine window and the About window. Run it under Xvfb (scripts/screenshots).
+#include "form1.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "form5.h"
+#include "tabcontrol.h"
+#include "twips.h"
+#include "widgets.h"
+#include "windowowner.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QDeadlineTimer>
@@ -12,21 +22,12 @@
 
 #include <cstdio>
 
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
-#include "tabcontrol.h"
-#include "twips.h"
-#include "widgets.h"
-#include "windowowner.h"
-
 using namespace tavremik::ui;
 
 namespace {
 
-bool save(QWidget* window, const QDir& dir, const QString& name) {
+bool save(QWidget* window, const QDir& dir, const QString& name)
+{
     QTest::qWait(300);
     const QRect frame = window->frameGeometry();
     const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
@@ -36,14 +37,15 @@ bool save(QWidget* window, const QDir& dir, const QString& name) {
     return ok;
 }
 
-template <typename T>
-T* child(QWidget* window, const char* name) {
+template <typename T> T* child(QWidget* window, const char* name)
+{
     return window->findChild<T*>(QString::fromLatin1(name));
 }
 
-}  // namespace
+} // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     QApplication app(argc, argv);
     QApplication::setWindowIcon(programIcon());
     QApplication::setFont(designFont(8.25));
@@ -57,8 +59,10 @@ int main(int argc, char** argv) {
     ok &= save(splash, dir, QStringLiteral("splash"));
 
     QDeadlineTimer deadline(5000);
-    while ((!owner.selection() || owner.splash()) && !deadline.hasExpired()) QTest::qWait(20);
-    if (!owner.selection()) return 1;
+    while ((!owner.selection() || owner.splash()) && !deadline.hasExpired())
+        QTest::qWait(20);
+    if (!owner.selection())
+        return 1;
     Form2* selection = owner.selection();
     ok &= save(selection, dir, QStringLiteral("selection-tab14"));
     for (int tab : {0, 1, 15}) {
