@@ -147,9 +147,11 @@ void Form2::buildTopicTab(TopicId topic)
     classification->setPalette(green);
     const TwipsRect& c = layout.classification;
     classification->setGeometry(twipsRect(c.x, c.y, c.width, c.height));
-    // A label never cuts off its own lines: it grows downwards where the face needs more room.
-    classification->resize(classification->width(),
-                           std::max(classification->height(), classification->heightForWidth(classification->width())));
+    // The label takes the room its lines need, never cutting one off, and otherwise stops short
+    // of the label below it.
+    const int below = twipsToPixels(layout.includeLabel.y) - classification->y();
+    classification->resize(classification->width(), std::max(classification->heightForWidth(classification->width()),
+                                                             std::min(classification->height(), below)));
 
     QLabel* include = makeLabel(page, name("Label", includeNumber), text::kIncludeInArticle);
     include->setFont(designFont(8.25, true));
@@ -169,8 +171,8 @@ void Form2::buildTopicTab(TopicId topic)
         }
         const int x = twipsToPixels(layout.boxColumn);
         const int y = twipsToPixels(top);
-        box->setGeometry(x, y, box->sizeHint().width(),
-                         std::max(twipsToPixels(bottom) - y, box->sizeHint().height() - 1));
+        // Boxes stand 240 twips apart; each ends where the next begins.
+        box->setGeometry(x, y, box->sizeHint().width(), twipsToPixels(bottom) - y);
     };
     for (std::size_t k = 0; k < kSectionKinds.size(); ++k) {
         const SectionKind kind = kSectionKinds.at(k);

@@ -117,6 +117,13 @@ void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled()
             QVERIFY2(tabs->rect().contains(inTabs), qPrintable(w->objectName()));
             QVERIFY2(inTabs.top() >= tabs->headerHeight(), qPrintable(w->objectName()));
         }
+        // Nor do two controls of a page overlap.
+        const auto controls = tabs->page(page)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+        for (qsizetype a = 0; a < controls.size(); ++a)
+            for (qsizetype b = a + 1; b < controls.size(); ++b)
+                QVERIFY2(
+                    !controls.at(a)->geometry().intersects(controls.at(b)->geometry()),
+                    qPrintable(controls.at(a)->objectName() + QStringLiteral(" / ") + controls.at(b)->objectName()));
     }
     for (int topic = 1; topic <= 15; ++topic) {
         auto* button = child<QPushButton>(form, QStringLiteral("Command%1").arg(topic));
