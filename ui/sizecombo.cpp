@@ -31,6 +31,15 @@ void SizeCombo::showPopup()
     QComboBox::showPopup();
 }
 
+void SizeCombo::hidePopup()
+{
+    QComboBox::hidePopup();
+    // A pick from the popup is reported right after it closes; a popup closed without a pick
+    // must not leave the mark behind for a later confirmation of typed text.
+    QMetaObject::invokeMethod(
+        this, [this] { fromList_ = false; }, Qt::QueuedConnection);
+}
+
 void SizeCombo::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {

@@ -16,6 +16,7 @@ class SizeCombo : public QComboBox {
 
   public:
     void showPopup() override;
+    void hidePopup() override;
 
   protected:
     void keyPressEvent(QKeyEvent* event) override;
