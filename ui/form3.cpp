@@ -9,6 +9,7 @@
 #include "windowowner.h"
 
 #include <QEvent>
+#include <QHash>
 #include <QMenuBar>
 #include <QToolButton>
 
@@ -18,16 +19,26 @@ namespace {
 
 struct ToolbarKey {
     const char* key;
-    const char* picture;
     const char* description;
 };
 
 // Left to right on the toolbar.
 constexpr ToolbarKey kToolbarKeys[] = {
-    {"Open", ":/images/open.png", "Открыть файл"}, {"Save", ":/images/save.png", "Сохранить в файл"},
-    {"Print", ":/images/print.png", "Печать"},     {"Italic", ":/images/italic.png", "Курсив"},
-    {"Bold", ":/images/bold.png", "Полужирный"},
+    {"Open", "Открыть файл"}, {"Save", "Сохранить в файл"}, {"Print", "Печать"},
+    {"Italic", "Курсив"},     {"Bold", "Полужирный"},
 };
+
+// imlToolbarIcons: the pictures by key, in the list's own order; a button shows the picture
+// whose key is its own.
+QHash<QString, QIcon> toolbarIcons()
+{
+    QHash<QString, QIcon> icons;
+    for (const char* key : {"Italic", "Open", "Print", "Save", "Bold"}) {
+        const QString name = QString::fromLatin1(key);
+        icons.insert(name, QIcon(QStringLiteral(":/images/") + name.toLower() + QStringLiteral(".png")));
+    }
+    return icons;
+}
 
 constexpr double kDesignFontSize = 9.75;
 
@@ -90,12 +101,13 @@ void Form3::buildToolbar(QWidget* client)
     const QSize buttonSize(23, 22);
     const int top = (twipsToPixels(420) - buttonSize.height()) / 2;
     int x = 2;
+    const QHash<QString, QIcon> icons = toolbarIcons();
     for (const ToolbarKey& entry : kToolbarKeys) {
         auto* button = new QToolButton(toolbar_);
         const QString key = QString::fromLatin1(entry.key);
         button->setObjectName(QStringLiteral("Toolbar1_") + key);
         button->setProperty("key", key);
-        button->setIcon(QIcon(QString::fromLatin1(entry.picture)));
+        button->setIcon(icons.value(key));
         button->setIconSize(QSize(16, 16));
         button->setAutoRaise(true);
         button->setGeometry(QRect(QPoint(x, top), buttonSize));
