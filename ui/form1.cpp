@@ -28,6 +28,9 @@ Form1::Form1(WindowOwner& owner)
 
     timer_->setObjectName(QStringLiteral("Timer1"));
     timer_->setInterval(2000);
+    // A coarse timer may fire up to 5 % early or late to line up with other wake-ups, which
+    // makes the splash stay anywhere from 1.9 to 2.1 s.
+    timer_->setTimerType(Qt::PreciseTimer);
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &Form1::timerTick);
     timer_->start();
