@@ -1,14 +1,15 @@
 #include "articlefilecommands.h"
 
-#include <QFileDialog>
-#include <QFileInfo>
-#include <QMessageBox>
-#include <QPrinter>
-#include <QPrinterInfo>
-
 #include "articleedit.h"
 #include "articleprinter.h"
 #include "tavremik/articlefile.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 namespace tavremik::ui {
 
@@ -40,21 +41,27 @@ QString unencodableQuestion(qsizetype count)
 
 // The default printer, kept alive with the printer that prints on it.
 class DefaultPrinter : public PainterArticlePrinter {
-public:
+  public:
     explicit DefaultPrinter(std::unique_ptr<QPrinter> printer)
         : PainterArticlePrinter(*printer), printer_(std::move(printer))
     {
     }
 
-private:
+  private:
     std::unique_ptr<QPrinter> printer_;
 };
 
-}  // namespace
+} // namespace
 
-int FileCommandsPlatform::execFileDialog(QFileDialog& dialog) { return dialog.exec(); }
+int FileCommandsPlatform::execFileDialog(QFileDialog& dialog)
+{
+    return dialog.exec();
+}
 
-int FileCommandsPlatform::execMessageBox(QMessageBox& box) { return box.exec(); }
+int FileCommandsPlatform::execMessageBox(QMessageBox& box)
+{
+    return box.exec();
+}
 
 std::unique_ptr<ArticlePrinter> FileCommandsPlatform::defaultPrinter()
 {
@@ -93,7 +100,10 @@ QString ArticleFileCommands::chooseFile(bool save, const QString& title)
     // Every dialog starts from the remembered file, whatever an earlier cancelled one showed.
     if (rememberedPath_.isEmpty()) {
         dialog_->setDirectory(startFolder_);
-        dialog_->selectFile(QString());
+        // selectFile() ignores an empty name, so the name a cancelled dialog was given is
+        // cleared in Qt's own name field.
+        if (auto* name = dialog_->findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+            name->clear();
     } else {
         const QFileInfo remembered(rememberedPath_);
         dialog_->setDirectory(remembered.absolutePath());
@@ -174,4 +184,4 @@ void ArticleFileCommands::printArticle()
     printer->printText(text_->articleText());
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

@@ -17,7 +17,7 @@ class ArticlePrinter;
 // What the file and print commands need from the platform. Tests replace it to answer the
 // dialogs and message boxes and to stand in for the printer.
 class FileCommandsPlatform {
-public:
+  public:
     virtual ~FileCommandsPlatform() = default;
     // Runs the window's file dialog modally; QDialog::Accepted when the user chose a file.
     virtual int execFileDialog(QFileDialog& dialog);
@@ -31,7 +31,7 @@ public:
 // file dialog Dialog and the file name it remembers while the window lives.
 class ArticleFileCommands : public QObject {
     Q_OBJECT
-public:
+  public:
     ArticleFileCommands(QWidget* window, ArticleEdit* text, std::unique_ptr<FileCommandsPlatform> platform = nullptr);
     ~ArticleFileCommands() override;
 
@@ -39,12 +39,12 @@ public:
     [[nodiscard]] QFileDialog* dialog() const { return dialog_; }
     [[nodiscard]] QString rememberedPath() const { return rememberedPath_; }
 
-public slots:
+  public slots:
     void openArticleFile();
     void saveArticleFile();
     void printArticle();
 
-private:
+  private:
     // The chosen file's full path, or empty when the user cancelled.
     QString chooseFile(bool save, const QString& title);
     bool askYesNo(const QString& question, int defaultButton);
@@ -58,4 +58,4 @@ private:
     std::unique_ptr<FileCommandsPlatform> platform_;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

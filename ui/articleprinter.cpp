@@ -9,9 +9,15 @@ namespace tavremik::ui {
 
 PainterArticlePrinter::PainterArticlePrinter(QPrinter& printer) : printer_(printer) {}
 
-void PainterArticlePrinter::setFontBold(bool bold) { font_.setBold(bold); }
+void PainterArticlePrinter::setFontBold(bool bold)
+{
+    font_.setBold(bold);
+}
 
-void PainterArticlePrinter::setFontItalic(bool italic) { font_.setItalic(italic); }
+void PainterArticlePrinter::setFontItalic(bool italic)
+{
+    font_.setItalic(italic);
+}
 
 void PainterArticlePrinter::setFontSize(qreal points)
 {
@@ -49,4 +55,4 @@ void PainterArticlePrinter::printText(const QString& article)
     printed_ = painter.end();
 }
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

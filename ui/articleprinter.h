@@ -10,7 +10,7 @@ namespace tavremik::ui {
 // What the print command does with a printer: set the font's bold, italic and size, in that
 // order, then print the whole text in one piece and end the document.
 class ArticlePrinter {
-public:
+  public:
     virtual ~ArticlePrinter() = default;
     virtual void setFontBold(bool bold) = 0;
     virtual void setFontItalic(bool italic) = 0;
@@ -21,7 +21,7 @@ public:
 // Prints on a QPrinter from the top left of the first page. The font's face stays the printer's
 // default; the text document breaks the pages and wraps lines wider than the page.
 class PainterArticlePrinter : public ArticlePrinter {
-public:
+  public:
     explicit PainterArticlePrinter(QPrinter& printer);
 
     void setFontBold(bool bold) override;
@@ -32,10 +32,10 @@ public:
     // False when the printer could not be started, or no text has been printed yet.
     [[nodiscard]] bool printed() const { return printed_; }
 
-private:
+  private:
     QPrinter& printer_;
     QFont font_;
     bool printed_ = false;
 };
 
-}  // namespace tavremik::ui
+} // namespace tavremik::ui

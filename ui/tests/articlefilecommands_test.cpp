@@ -1,0 +1,614 @@
+#include "articleedit.h"
+#include "articlefilecommands.h"
+#include "articleprinter.h"
+#include "form3.h"
+#include "tavremik/articlefile.h"
+#include "windowowner.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace tavremik::ui;
+namespace articlefile = tavremik::articlefile;
+
+namespace {
+
+QLineEdit* nameField(QFileDialog& dialog)
+{
+    auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+    if (!field)
+        qFatal("the file dialog has no name field");
+    return field;
+}
+
+// Presses the dialog's Open or Save button, which stays disabled while there is no name.
+void pressAcceptButton(QFileDialog& dialog)
+{
+    auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+    if (!buttons)
+        qFatal("the file dialog has no buttons");
+    for (QAbstractButton* button : buttons->buttons())
+        if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+            button->click();
+}
+
+// What the user does in one file dialog; returns the dialog's result.
+using DialogAction = std::function<int(QFileDialog&)>;
+
+// Puts a name (or a whole path) into the dialog's name field, as pasting does, and presses its
+// Open or Save button. (Typed key by key, a path would be taken apart by the completer.)
+DialogAction typeName(const QString& name)
+{
+    return [name](QFileDialog& dialog) {
+        dialog.show();
+        nameField(dialog)->clear();
+        nameField(dialog)->setText(name);
+        pressAcceptButton(dialog);
+        return dialog.result();
+    };
+}
+
+// Takes whatever the dialog offers.
+DialogAction acceptAsShown()
+{
+    return [](QFileDialog& dialog) {
+        dialog.show();
+        pressAcceptButton(dialog);
+        return dialog.result();
+    };
+}
+
+// Puts a name into the name field, then thinks better of it.
+DialogAction typeAndCancel(const QString& name)
+{
+    return [name](QFileDialog& dialog) {
+        dialog.show();
+        nameField(dialog)->setText(name);
+        dialog.reject();
+        return dialog.result();
+    };
+}
+
+struct DialogSeen {
+    QString title;
+    QFileDialog::AcceptMode mode;
+    QString folder;
+    QString name;
+};
+
+struct BoxSeen {
+    QString caption;
+    QString text;
+    QMessageBox::Icon icon;
+    QMessageBox::StandardButtons buttons;
+    QMessageBox::StandardButton defaultButton;
+};
+
+class ScriptedPlatform : public FileCommandsPlatform {
+  public:
+    int execFileDialog(QFileDialog& dialog) override
+    {
+        seenDialogs.append(
+            {dialog.windowTitle(), dialog.acceptMode(), dialog.directory().absolutePath(), nameField(dialog)->text()});
+        if (dialogs.empty()) {
+            qWarning("a file dialog nobody expected");
+            return QDialog::Rejected;
+        }
+        const DialogAction action = dialogs.front();
+        dialogs.pop_front();
+        return action(dialog);
+    }
+
+    int execMessageBox(QMessageBox& box) override
+    {
+        seenBoxes.append({box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
+                          box.standardButton(box.defaultButton())});
+        if (answers.empty())
+            return QMessageBox::Ok;
+        const QMessageBox::StandardButton answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+
+    class Recorder : public ArticlePrinter {
+      public:
+        explicit Recorder(QStringList& calls) : calls_(calls) {}
+        void setFontBold(bool bold) override { calls_.append(QStringLiteral("bold %1").arg(bold)); }
+        void setFontItalic(bool italic) override { calls_.append(QStringLiteral("italic %1").arg(italic)); }
+        void setFontSize(qreal points) override { calls_.append(QStringLiteral("size %1").arg(points)); }
+        void printText(const QString& article) override { calls_.append(QStringLiteral("text ") + article); }
+
+      private:
+        QStringList& calls_;
+    };
+
+    std::unique_ptr<ArticlePrinter> defaultPrinter() override
+    {
+        return hasPrinter ? std::make_unique<Recorder>(printerCalls) : nullptr;
+    }
+
+    std::deque<DialogAction> dialogs;
+    std::deque<QMessageBox::StandardButton> answers;
+    QList<DialogSeen> seenDialogs;
+    QList<BoxSeen> seenBoxes;
+    QStringList printerCalls;
+    bool hasPrinter = true;
+};
+
+// An article window reduced to what the commands touch: a caption and Text1.
+struct ArticleWindow {
+    ArticleWindow()
+        : text(new ArticleEdit(&window)), platform(new ScriptedPlatform),
+          commands(new ArticleFileCommands(&window, text, std::unique_ptr<FileCommandsPlatform>(platform)))
+    {
+        window.setWindowTitle(QStringLiteral("Гепатиты"));
+    }
+    QWidget window;
+    ArticleEdit* text;
+    ScriptedPlatform* platform;
+    ArticleFileCommands* commands;
+};
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QByteArray savedBytes(const QString& article)
+{
+    return articlefile::fileBytesFromArticle(article).value();
+}
+
+QStringList entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+const QString kArticle = QStringLiteral("\r\n\r\nГепатиты\r\n  Обследование\r\n    АЛТ, АСТ  ");
+const QString kOverwriteQuestion = QStringLiteral("Этот файл уже существует.Переписать его?");
+
+} // namespace
+
+class ArticleFileCommandsTest : public QObject {
+    Q_OBJECT
+  private slots:
+    void init();
+
+    void dialogIsTheWindowsOwnAndSetBeforeEachUse();
+    void cancelChangesNothing_data();
+    void cancelChangesNothing();
+    void saveToNewFileAsksNothing();
+    void overwriteQuestion_data();
+    void overwriteQuestion();
+    void typedNameGetsTheTxtExtension();
+    void openedFileIsWhereSaveStarts();
+    void openReplacesTheTextOnly();
+    void openThatFailsChangesNothing_data();
+    void openThatFailsChangesNothing();
+    void loneLineFeedsSaveBackByteForByte();
+    void unencodableCharacters_data();
+    void unencodableCharacters();
+    void failedSaveKeepsTheOldFileAndSaysWhy_data();
+    void failedSaveKeepsTheOldFileAndSaysWhy();
+    void printSetsTheFontInOrderThenPrintsTheText();
+    void withoutAPrinterNothingHappens();
+    void menuAndToolbarRunTheSameCommands();
+
+  private:
+    std::unique_ptr<QTemporaryDir> dir_;
+};
+
+void ArticleFileCommandsTest::init()
+{
+    dir_ = std::make_unique<QTemporaryDir>();
+}
+
+void ArticleFileCommandsTest::dialogIsTheWindowsOwnAndSetBeforeEachUse()
+{
+    ArticleWindow w;
+    QFileDialog* dialog = w.window.findChild<QFileDialog*>(QStringLiteral("Dialog"));
+    QVERIFY(dialog);
+    QCOMPARE(w.commands->dialog(), dialog);
+    QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Текстовые файлы (*.txt)")});
+    QCOMPARE(dialog->defaultSuffix(), QStringLiteral("txt"));
+    QVERIFY(dialog->testOption(QFileDialog::DontUseNativeDialog));
+    QVERIFY(dialog->testOption(QFileDialog::DontConfirmOverwrite));
+    QCOMPARE(dialog->fileMode(), QFileDialog::AnyFile);
+    QVERIFY(w.commands->rememberedPath().isEmpty());
+
+    w.platform->dialogs = {typeAndCancel(QStringLiteral("x")), typeAndCancel(QStringLiteral("y"))};
+    w.commands->openArticleFile();
+    w.commands->saveArticleFile();
+    QCOMPARE(w.platform->seenDialogs.size(), 2);
+    QCOMPARE(w.platform->seenDialogs[0].title, QStringLiteral("Открыть"));
+    QCOMPARE(w.platform->seenDialogs[0].mode, QFileDialog::AcceptOpen);
+    QCOMPARE(w.platform->seenDialogs[1].title, QStringLiteral("Сохранить как"));
+    QCOMPARE(w.platform->seenDialogs[1].mode, QFileDialog::AcceptSave);
+    QCOMPARE(w.platform->seenDialogs[1].name, QString()); // a cancelled dialog's name is not remembered
+    QCOMPARE(w.window.findChildren<QFileDialog*>().size(), 1);
+}
+
+void ArticleFileCommandsTest::cancelChangesNothing_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("chosenBefore");
+    QTest::newRow("open, first dialog") << false << false;
+    QTest::newRow("save, first dialog") << true << false;
+    QTest::newRow("open after a save chose a file") << false << true;
+    QTest::newRow("save after a save chose a file") << true << true;
+}
+
+void ArticleFileCommandsTest::cancelChangesNothing()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, chosenBefore);
+    ArticleWindow w;
+    w.text->setArticleText(kArticle);
+    const QString earlier = dir_->filePath(QStringLiteral("ранее.txt"));
+    if (chosenBefore) {
+        w.platform->dialogs = {typeName(earlier)};
+        w.commands->saveArticleFile();
+        QCOMPARE(fileBytes(earlier), savedBytes(kArticle));
+    }
+    const QStringList files = entries(dir_->path());
+    const qsizetype boxes = w.platform->seenBoxes.size();
+
+    for (int i = 0; i < 2; ++i) {
+        w.platform->dialogs = {typeAndCancel(dir_->filePath(QStringLiteral("другой")))};
+        save ? w.commands->saveArticleFile() : w.commands->openArticleFile();
+        QCOMPARE(w.platform->seenDialogs.last().name, chosenBefore ? QStringLiteral("ранее.txt") : QString());
+    }
+    QCOMPARE(w.text->articleText(), kArticle);
+    QCOMPARE(entries(dir_->path()), files);
+    if (chosenBefore)
+        QCOMPARE(fileBytes(earlier), savedBytes(kArticle));
+    QCOMPARE(w.platform->seenBoxes.size(), boxes);
+    QCOMPARE(w.commands->rememberedPath(), chosenBefore ? earlier : QString());
+}
+
+void ArticleFileCommandsTest::saveToNewFileAsksNothing()
+{
+    ArticleWindow w;
+    w.text->setArticleText(kArticle);
+    const QString path = dir_->filePath(QStringLiteral("статья.txt"));
+    w.platform->dialogs = {typeName(path)};
+    w.commands->saveArticleFile();
+    QCOMPARE(fileBytes(path), savedBytes(kArticle));
+    QVERIFY(w.platform->seenBoxes.isEmpty());
+    QCOMPARE(w.commands->rememberedPath(), path);
+    QCOMPARE(w.text->articleText(), kArticle);
+}
+
+void ArticleFileCommandsTest::overwriteQuestion_data()
+{
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("Yes writes") << QMessageBox::Yes;
+    QTest::newRow("No writes nothing") << QMessageBox::No;
+}
+
+void ArticleFileCommandsTest::overwriteQuestion()
+{
+    QFETCH(QMessageBox::StandardButton, answer);
+    ArticleWindow w;
+    w.text->setArticleText(kArticle);
+    const QString path = dir_->filePath(QStringLiteral("статья.txt"));
+    putFile(path, "old\r\n");
+    w.platform->dialogs = {typeName(path)};
+    w.platform->answers = {answer};
+    w.commands->saveArticleFile();
+
+    QCOMPARE(w.platform->seenBoxes.size(), 1);
+    const BoxSeen& box = w.platform->seenBoxes.first();
+    QCOMPARE(box.text, kOverwriteQuestion);
+    QCOMPARE(box.caption, QStringLiteral("Тавремик"));
+    QCOMPARE(box.icon, QMessageBox::NoIcon);
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.defaultButton, QMessageBox::Yes);
+    QCOMPARE(fileBytes(path), answer == QMessageBox::Yes ? savedBytes(kArticle) : QByteArray("old\r\n"));
+    QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("статья.txt")});
+}
+
+void ArticleFileCommandsTest::typedNameGetsTheTxtExtension()
+{
+    ArticleWindow w;
+    w.text->setArticleText(kArticle);
+    w.platform->dialogs = {[this](QFileDialog& dialog) {
+        dialog.setDirectory(dir_->path());
+        return typeName(QStringLiteral("статья"))(dialog);
+    }};
+    w.commands->saveArticleFile();
+    QCOMPARE(entries(dir_->path()), QStringList{QStringLiteral("статья.txt")});
+    QCOMPARE(fileBytes(dir_->filePath(QStringLiteral("статья.txt"))), savedBytes(kArticle));
+}
+
+void ArticleFileCommandsTest::openedFileIsWhereSaveStarts()
+{
+    QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("папка")));
+    const QString path = dir_->filePath(QStringLiteral("папка/анализы.txt"));
+    putFile(path, "\xc0\xcb\xd2\r\n"); // "АЛТ"
+    ArticleWindow w;
+    w.platform->dialogs = {typeName(path), acceptAsShown()};
+    w.platform->answers = {QMessageBox::Yes};
+    w.commands->openArticleFile();
+    QCOMPARE(w.text->articleText(), QStringLiteral("АЛТ\r\n"));
+    w.text->setArticleText(QStringLiteral("АСТ"));
+    w.commands->saveArticleFile();
+
+    const DialogSeen& saveDialog = w.platform->seenDialogs.last();
+    QCOMPARE(saveDialog.folder, QFileInfo(path).absolutePath());
+    QCOMPARE(saveDialog.name, QStringLiteral("анализы.txt"));
+    QCOMPARE(w.platform->seenBoxes.size(), 1);
+    QCOMPARE(w.platform->seenBoxes.first().text, kOverwriteQuestion);
+    QCOMPARE(fileBytes(path), QByteArray("\xc0\xd1\xd2\r\n"));
+}
+
+void ArticleFileCommandsTest::openReplacesTheTextOnly()
+{
+    const QString path = dir_->filePath(QStringLiteral("статья.txt"));
+    putFile(path, "\xcf\xe5\xf0\xe2\xe0\xff\r\n\r\n\xe2\xf2\xee\xf0\xe0\xff"); // "Первая", "", "вторая"
+    ArticleWindow w;
+    QFont font = w.text->font();
+    font.setBold(true);
+    font.setItalic(true);
+    font.setPointSizeF(14);
+    w.text->setFont(font);
+    w.text->setArticleText(kArticle);
+    w.platform->dialogs = {typeName(path)};
+    w.commands->openArticleFile();
+
+    QCOMPARE(w.text->articleText(), QStringLiteral("Первая\r\n\r\nвторая\r\n"));
+    QCOMPARE(w.window.windowTitle(), QStringLiteral("Гепатиты"));
+    QCOMPARE(w.text->font(), font);
+    QCOMPARE(w.commands->rememberedPath(), path);
+    QVERIFY(w.platform->seenBoxes.isEmpty());
+}
+
+void ArticleFileCommandsTest::openThatFailsChangesNothing_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("no such file") << QStringLiteral("нет.txt");
+    QTest::newRow("a FIFO, which must not block") << QStringLiteral("fifo.txt");
+}
+
+void ArticleFileCommandsTest::openThatFailsChangesNothing()
+{
+    QFETCH(QString, name);
+    QCOMPARE(::mkfifo(QFile::encodeName(dir_->filePath(QStringLiteral("fifo.txt"))).constData(), 0600), 0);
+    ArticleWindow w;
+    w.text->setArticleText(kArticle);
+    w.platform->dialogs = {typeName(dir_->filePath(name))};
+    w.commands->openArticleFile();
+    QCOMPARE(w.platform->seenDialogs.size(), 1);
+    QCOMPARE(w.text->articleText(), kArticle);
+    QVERIFY(w.platform->seenBoxes.isEmpty());
+}
+
+void ArticleFileCommandsTest::loneLineFeedsSaveBackByteForByte()
+{
+    // Lines ended by CR LF, holding lone LFs, one of them right after a CR LF.
+    const QByteArray bytes("\xe0\n\xe1\r\n\n\xe2\r\n\xe3\n\r\n");
+    const QString original = dir_->filePath(QStringLiteral("lf.txt"));
+    const QString copy = dir_->filePath(QStringLiteral("copy.txt"));
+    putFile(original, bytes);
+    ArticleWindow w;
+    w.platform->dialogs = {typeName(original), typeName(copy)};
+    w.commands->openArticleFile();
+    QCOMPARE(w.text->articleText(), QStringLiteral("а\nб\r\n\nв\r\nг\n\r\n"));
+    QCOMPARE(w.text->document()->blockCount(), 4);
+    w.commands->saveArticleFile();
+    QCOMPARE(fileBytes(copy), bytes + "\r\n");
+}
+
+void ArticleFileCommandsTest::unencodableCharacters_data()
+{
+    QTest::addColumn<QString>("article");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QMessageBox::StandardButton>("answer");
+    QTest::newRow("one, Yes") << QStringLiteral("α-амилаза") << QStringLiteral("1 знак, которого") << QMessageBox::Yes;
+    QTest::newRow("three, one a surrogate pair, No")
+        << QStringLiteral("β ≥ 2 😀") << QStringLiteral("3 знака, которых") << QMessageBox::No;
+    QTest::newRow("eleven, Yes") << QString(11, u'∑') << QStringLiteral("11 знаков, которых") << QMessageBox::Yes;
+}
+
+void ArticleFileCommandsTest::unencodableCharacters()
+{
+    QFETCH(QString, article);
+    QFETCH(QString, count);
+    QFETCH(QMessageBox::StandardButton, answer);
+    ArticleWindow w;
+    w.text->setArticleText(article);
+    const QString path = dir_->filePath(QStringLiteral("статья.txt"));
+    w.platform->dialogs = {typeName(path)};
+    w.platform->answers = {answer};
+    w.commands->saveArticleFile();
+
+    QCOMPARE(w.platform->seenBoxes.size(), 1);
+    const BoxSeen& box = w.platform->seenBoxes.first();
+    QVERIFY2(box.text.contains(QStringLiteral("В тексте статьи ") + count), qPrintable(box.text));
+    QVERIFY2(box.text.contains(QStringLiteral("«?»")), qPrintable(box.text));
+    QCOMPARE(box.caption, QStringLiteral("Тавремик"));
+    QCOMPARE(box.buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(box.defaultButton, QMessageBox::No);
+    if (answer == QMessageBox::Yes) {
+        QString replaced = article;
+        replaced.replace(u'α', u'?').replace(u'∑', u'?');
+        QCOMPARE(fileBytes(path), savedBytes(replaced));
+    } else {
+        QVERIFY(!QFileInfo::exists(path));
+    }
+    QCOMPARE(w.text->articleText(), article);
+}
+
+void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("missing folder") << QStringLiteral("missing folder");
+    QTest::newRow("full disk") << QStringLiteral("full disk");
+}
+
+void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
+{
+    QFETCH(QString, fault);
+    ArticleWindow w;
+    QString path;
+    QString folder = dir_->path();
+    QString reason;
+    bool mounted = false;
+    if (fault == QStringLiteral("missing folder")) {
+        path = dir_->filePath(QStringLiteral("нет/статья.txt"));
+        reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+        w.text->setArticleText(kArticle);
+    } else {
+        if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
+            QSKIP("cannot mount a small tmpfs to fill; needs root");
+        mounted = true;
+        path = folder + QStringLiteral("/статья.txt");
+        putFile(path, "old\r\n");
+        reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        w.text->setArticleText(QString(256 * 1024, u'ж'));
+        w.platform->answers = {QMessageBox::Yes};
+    }
+    const QStringList before = entries(folder);
+    w.platform->dialogs = {typeName(path)};
+    w.commands->saveArticleFile();
+    const QStringList after = entries(folder);
+    const QByteArray old = fileBytes(path);
+    if (mounted)
+        ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+
+    QCOMPARE(after, before);
+    QVERIFY(!w.platform->seenBoxes.isEmpty());
+    const BoxSeen& box = w.platform->seenBoxes.last();
+    QCOMPARE(box.caption, QStringLiteral("Тавремик"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Не удалось сохранить файл ") + QDir::toNativeSeparators(path)),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    if (mounted) {
+        QCOMPARE(old, QByteArray("old\r\n"));
+        QVERIFY2(box.text.contains(QStringLiteral("Прежнее содержимое файла не изменилось.")), qPrintable(box.text));
+    }
+}
+
+void ArticleFileCommandsTest::printSetsTheFontInOrderThenPrintsTheText()
+{
+    ArticleWindow w;
+    QFont font = w.text->font();
+    font.setBold(true);
+    font.setPointSizeF(14);
+    w.text->setFont(font);
+    w.text->setArticleText(kArticle);
+    w.commands->printArticle();
+    QCOMPARE(w.platform->printerCalls, (QStringList{QStringLiteral("bold 1"), QStringLiteral("italic 0"),
+                                                    QStringLiteral("size 14"), QStringLiteral("text ") + kArticle}));
+    QCOMPARE(w.text->articleText(), kArticle);
+    QCOMPARE(w.text->font(), font);
+    QVERIFY(w.platform->seenDialogs.isEmpty());
+
+    w.platform->hasPrinter = false;
+    w.platform->printerCalls.clear();
+    w.commands->printArticle();
+    QVERIFY(w.platform->printerCalls.isEmpty());
+    QVERIFY(w.platform->seenBoxes.isEmpty());
+}
+
+void ArticleFileCommandsTest::withoutAPrinterNothingHappens()
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        QSKIP("this machine has a default printer");
+    QWidget window;
+    auto* text = new ArticleEdit(&window);
+    auto* commands = new ArticleFileCommands(&window, text);
+    text->setArticleText(kArticle);
+    commands->printArticle();
+    QCOMPARE(text->articleText(), kArticle);
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
+}
+
+void ArticleFileCommandsTest::menuAndToolbarRunTheSameCommands()
+{
+    WindowOwner owner;
+    Form3* form = owner.articleWindow();
+    auto* commands = form->findChild<ArticleFileCommands*>();
+    QVERIFY(commands);
+    auto* platform = new ScriptedPlatform;
+    commands->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform));
+    form->setArticleText(kArticle);
+    const QString path = dir_->filePath(QStringLiteral("статья.txt"));
+    const auto menuItem = [form](const char* name) {
+        auto* item = form->findChild<QAction*>(QString::fromLatin1(name));
+        if (!item)
+            qFatal("no menu item %s", name);
+        return item;
+    };
+    const auto toolbarKey = [form](const char* key) {
+        auto* button = form->findChild<QToolButton*>(QStringLiteral("Toolbar1_") + QString::fromLatin1(key));
+        if (!button)
+            qFatal("no toolbar button %s", key);
+        return button;
+    };
+
+    platform->dialogs = {typeName(path), acceptAsShown()};
+    platform->answers = {QMessageBox::Yes};
+    menuItem("mnuFile2")->trigger();
+    QCOMPARE(fileBytes(path), savedBytes(kArticle));
+    form->setArticleText(QStringLiteral("второй"));
+    toolbarKey("Save")->click();
+    QCOMPARE(fileBytes(path), savedBytes(QStringLiteral("второй")));
+
+    platform->dialogs = {typeAndCancel(QStringLiteral("x")), typeAndCancel(QStringLiteral("y"))};
+    menuItem("mnuFile1")->trigger();
+    toolbarKey("Open")->click();
+    QCOMPARE(form->articleText(), QStringLiteral("второй"));
+
+    platform->dialogs = {acceptAsShown(), acceptAsShown()};
+    menuItem("mnuFile1")->trigger();
+    QCOMPARE(form->articleText(), QStringLiteral("второй\r\n"));
+    toolbarKey("Open")->click();
+    QCOMPARE(form->articleText(), QStringLiteral("второй\r\n"));
+
+    menuItem("mnuFile3")->trigger();
+    toolbarKey("Print")->click();
+    QCOMPARE(platform->printerCalls.size(), 8);
+    QCOMPARE(platform->printerCalls.mid(0, 4), platform->printerCalls.mid(4, 4));
+
+    QStringList titles;
+    for (const DialogSeen& seen : platform->seenDialogs)
+        titles.append(seen.title);
+    QCOMPARE(titles,
+             (QStringList{QStringLiteral("Сохранить как"), QStringLiteral("Сохранить как"), QStringLiteral("Открыть"),
+                          QStringLiteral("Открыть"), QStringLiteral("Открыть"), QStringLiteral("Открыть")}));
+    QCOMPARE(form->findChildren<QFileDialog*>().size(), 1);
+}
+
+QTEST_MAIN(ArticleFileCommandsTest)
+#include "articlefilecommands_test.moc"
