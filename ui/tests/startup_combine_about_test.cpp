@@ -12,6 +12,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
@@ -62,6 +64,7 @@ class StartupCombineAboutTest : public QObject {
     void aboutWindowKeys_data();
     void aboutWindowKeys();
     void aboutWindowOutlivesTheWindowThatOpenedIt();
+    void everyControlHasAnAccessibleName();
 };
 
 void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow()
@@ -266,6 +269,26 @@ void StartupCombineAboutTest::aboutWindowOutlivesTheWindowThatOpenedIt()
     QVERIFY(!owner_->about());
     QVERIFY(owner_->selection() && owner_->selection()->isVisible());
     QCOMPARE(finished.count(), 0);
+}
+
+// Screen readers and UI automation find every control by a name: its caption, or a short
+// description for pictures.
+void StartupCombineAboutTest::everyControlHasAnAccessibleName()
+{
+    const QList<QWidget*> windows{owner_->showSplash(), owner_->showSelection(), owner_->showArticle(),
+                                  owner_->showAbout(), owner_->showCombine()};
+    for (const QWidget* window : windows) {
+        for (QWidget* w : window->findChildren<QWidget*>()) {
+            const bool control = qobject_cast<QAbstractButton*>(w) || qobject_cast<QLabel*>(w) ||
+                                 qobject_cast<QComboBox*>(w) || qobject_cast<QAbstractScrollArea*>(w) ||
+                                 qobject_cast<QGroupBox*>(w);
+            if (!control || w->objectName().startsWith(QLatin1String("qt_")) || !w->objectName().size())
+                continue;
+            QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(w);
+            QVERIFY2(iface && !iface->text(QAccessible::Name).trimmed().isEmpty(),
+                     qPrintable(window->objectName() + QLatin1Char('/') + w->objectName()));
+        }
+    }
 }
 
 QTEST_MAIN(StartupCombineAboutTest)
