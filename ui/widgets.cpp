@@ -9,10 +9,16 @@ namespace tavremik::ui {
 
 QIcon programIcon()
 {
-    QIcon icon;
-    icon.addFile(QStringLiteral(":/images/tavremik.png"), QSize(32, 32));
-    icon.addFile(QStringLiteral(":/images/tavremik-16.png"), QSize(16, 16));
-    return icon;
+    // One icon for every window and button. Each new icon puts its own renderings into the
+    // pixmap cache, so sixteen new ones on every load of the selection window would pile up
+    // there until the cache's 10 MB limit. Never deleted: it lives as long as the program.
+    static const QIcon* const icon = [] {
+        auto* shared = new QIcon;
+        shared->addFile(QStringLiteral(":/images/tavremik.png"), QSize(32, 32));
+        shared->addFile(QStringLiteral(":/images/tavremik-16.png"), QSize(16, 16));
+        return shared;
+    }();
+    return *icon;
 }
 
 QString wrapAtSpaces(const QString& caption, const QFontMetrics& metrics, int width)
