@@ -1,0 +1,164 @@
+// A long session of composes, typing and font changes, with windows closed and opened again,
+// keeps its memory bounded: after the session has run through its cycle a few times, further
+// cycles leave the same objects alive and the heap where it was. Under the sanitizer run the
+// same session also has every leak and every use of freed memory reported.
+
+#include <QAbstractItemView>
+#include <QAction>
+#include <QApplication>
+#include <QCheckBox>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <cstddef>
+
+#if defined(__SANITIZE_ADDRESS__)
+// From the AddressSanitizer runtime (GCC installs no header for it).
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#else
+#include <malloc.h>
+#endif
+
+#include "articleedit.h"
+#include "form2.h"
+#include "form3.h"
+#include "form4.h"
+#include "form5.h"
+#include "labelbutton.h"
+#include "sizecombo.h"
+#include "tabcontrol.h"
+#include "windowowner.h"
+#include "windowtesting.h"
+
+using namespace tavremik::ui;
+using testing::child;
+using testing::settle;
+
+namespace {
+
+// Bytes the program holds on the heap now.
+std::size_t heapInUse() {
+#if defined(__SANITIZE_ADDRESS__)
+    return __sanitizer_get_current_allocated_bytes();
+#else
+    return mallinfo2().uordblks;
+#endif
+}
+
+// Every object that hangs off a top-level window, the windows included.
+int liveObjects() {
+    int count = 0;
+    for (QWidget* w : QApplication::topLevelWidgets()) count += 1 + static_cast<int>(w->findChildren<QObject*>().size());
+    return count;
+}
+
+void clickBox(QCheckBox* box) {
+    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(std::min(box->width(), box->sizeHint().width()) / 2, box->height() / 2));
+}
+
+void clickOnTab(Form2* form, int tab, QWidget* control) {
+    QTest::mouseClick(form->tabs()->tabButton(tab), Qt::LeftButton);
+    if (auto* box = qobject_cast<QCheckBox*>(control))
+        clickBox(box);
+    else
+        QTest::mouseClick(control, Qt::LeftButton);
+}
+
+void pickSize(Form3* article, int entry) {
+    auto* box = child<SizeCombo>(article, QStringLiteral("Combo1"));
+    box->showPopup();
+    QAbstractItemView* view = box->view();
+    QVERIFY(QTest::qWaitFor([view] { return view->isVisible(); }));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box->model()->index(entry, 0)).center());
+}
+
+// The user's own work in the article window: typing, sizes, bold and italic.
+void editAndFormat(Form3* article, int round) {
+    ArticleEdit* text = article->text();
+    QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
+    for (int line = 0; line < 4; ++line) {
+        QTest::keyClicks(text, QStringLiteral("round %1 line %2 of the user's own notes ").arg(round).arg(line));
+        QTest::keyClick(text, Qt::Key_Return);
+    }
+    pickSize(article, round % 5);
+    QTest::mouseClick(child<QToolButton>(article, QStringLiteral("Toolbar1_Bold")), Qt::LeftButton);
+    QTest::mouseClick(child<QToolButton>(article, QStringLiteral("Toolbar1_Italic")), Qt::LeftButton);
+}
+
+// One round of a six-round cycle that ends with the selection window and the article window
+// both closed and opened afresh, so every cycle starts from the same state.
+void playRound(WindowOwner& owner, int round) {
+    Form2* selection = owner.selection();
+    QVERIFY(selection);
+    const int phase = round % 6;
+    if (phase == 0) {
+        // Every topic and every table combined: the largest article there is.
+        for (int n = 6; n <= 12; ++n) clickOnTab(selection, 15, child<QCheckBox>(selection, QStringLiteral("Check%1").arg(n)));
+        clickOnTab(selection, 15, child<LabelButton>(selection, QStringLiteral("Label3")));
+        Form5* combine = owner.combine();
+        QVERIFY(combine);
+        for (QCheckBox* box : combine->findChildren<QCheckBox*>()) clickBox(box);
+        QTest::mouseClick(child<LabelButton>(combine, QStringLiteral("Label2")), Qt::LeftButton);
+    } else if (phase < 5) {
+        // Topics IV … VII with two sections each; the selection window stays.
+        const int topic = 3 + phase;
+        const int first = 24 + 6 * (topic - 4);
+        clickOnTab(selection, topic - 1, child<QCheckBox>(selection, QStringLiteral("Check%1").arg(first + phase % 5)));
+        clickOnTab(selection, topic - 1, child<QCheckBox>(selection, QStringLiteral("Check%1").arg(first + 4)));
+        clickOnTab(selection, topic - 1, child<QPushButton>(selection, QStringLiteral("Command%1").arg(topic)));
+    } else {
+        // Topic I closes the selection window; About opens and closes.
+        child<QAction>(selection, QStringLiteral("mnuAb1"))->trigger();
+        clickOnTab(selection, 0, child<QCheckBox>(selection, QStringLiteral("Check13")));
+        clickOnTab(selection, 0, child<QPushButton>(selection, QStringLiteral("Command1")));
+        QTest::mouseClick(child<QPushButton>(owner.about(), QStringLiteral("Command1")), Qt::LeftButton);
+    }
+    settle();
+    Form3* article = owner.article();
+    QVERIFY(article && article->isVisible());
+    editAndFormat(article, round);
+    if (phase == 5) child<QAction>(article, QStringLiteral("mnuFile4"))->trigger();
+    settle();
+}
+
+}  // namespace
+
+class MemoryTest : public QObject {
+    Q_OBJECT
+private slots:
+    void longSessionStaysBounded();
+};
+
+void MemoryTest::longSessionStaysBounded() {
+    WindowOwner owner;
+    owner.showSelection();
+    constexpr int kWarmUp = 36;   // six cycles: caches of fonts, glyphs and pixmaps fill here
+    constexpr int kRounds = 84;   // eight cycles more
+    for (int round = 0; round < kWarmUp; ++round) {
+        playRound(owner, round);
+        if (QTest::currentTestFailed()) return;
+    }
+    const int objectsBefore = liveObjects();
+    const std::size_t heapBefore = heapInUse();
+
+    for (int round = kWarmUp; round < kRounds; ++round) {
+        playRound(owner, round);
+        if (QTest::currentTestFailed()) return;
+    }
+    const int objectsAfter = liveObjects();
+    const std::size_t heapAfter = heapInUse();
+
+    // Each cycle builds and drops the selection and article windows with some 600 widgets and an
+    // article of 100,000 characters. A few kilobytes a cycle stay in Qt's pixmap cache (bounded
+    // by its limit); sixteen fresh copies of the program's icon per selection window used to add
+    // 30 KB a cycle there.
+    QCOMPARE(objectsAfter, objectsBefore);
+    const auto growth = static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore);
+    QVERIFY2(growth < 160 * 1024, qPrintable(QStringLiteral("heap grew by %1 bytes over eight cycles (from %2)")
+                                                  .arg(growth)
+                                                  .arg(heapBefore)));
+}
+
+QTEST_MAIN(MemoryTest)
+#include "memory_test.moc"
