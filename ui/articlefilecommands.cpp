@@ -4,6 +4,7 @@
 #include "articleprinter.h"
 #include "tavremik/articlefile.h"
 
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
