@@ -75,9 +75,17 @@ std::unique_ptr<ArticlePrinter> FileCommandsPlatform::defaultPrinter()
 
 ArticleFileCommands::ArticleFileCommands(QWidget* window, ArticleEdit* text,
                                          std::unique_ptr<FileCommandsPlatform> platform)
-    : QObject(window), window_(window), text_(text), dialog_(new QFileDialog(window)),
+    : QObject(window), window_(window), text_(text),
       platform_(platform ? std::move(platform) : std::make_unique<FileCommandsPlatform>())
 {
+}
+
+QFileDialog* ArticleFileCommands::dialog()
+{
+    // made on first use: building Qt's dialog costs more than the rest of the article window
+    if (dialog_)
+        return dialog_;
+    dialog_ = new QFileDialog(window_);
     dialog_->setObjectName(QStringLiteral("Dialog"));
     // Qt's own dialog, so that it behaves the same everywhere and tests can drive it. It
     // neither asks before overwriting nor refuses a name that does not exist: the commands do.
@@ -87,6 +95,7 @@ ArticleFileCommands::ArticleFileCommands(QWidget* window, ArticleEdit* text,
     dialog_->setNameFilter(kFilterName + QStringLiteral(" (") + kFilterPattern + u')');
     dialog_->setDefaultSuffix(kDefaultSuffix);
     startFolder_ = dialog_->directory().absolutePath();
+    return dialog_;
 }
 
 ArticleFileCommands::~ArticleFileCommands() = default;
@@ -98,6 +107,7 @@ void ArticleFileCommands::setPlatform(std::unique_ptr<FileCommandsPlatform> plat
 
 QString ArticleFileCommands::chooseFile(bool save, const QString& title)
 {
+    dialog();
     // Every dialog starts from the remembered file, whatever an earlier cancelled one showed.
     if (rememberedPath_.isEmpty()) {
         dialog_->setDirectory(startFolder_);

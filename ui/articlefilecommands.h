@@ -36,7 +36,8 @@ class ArticleFileCommands : public QObject {
     ~ArticleFileCommands() override;
 
     void setPlatform(std::unique_ptr<FileCommandsPlatform> platform);
-    [[nodiscard]] QFileDialog* dialog() const { return dialog_; }
+    // The window's file dialog, made on first use.
+    QFileDialog* dialog();
     [[nodiscard]] QString rememberedPath() const { return rememberedPath_; }
 
   public slots:
@@ -52,7 +53,7 @@ class ArticleFileCommands : public QObject {
 
     QWidget* window_;
     ArticleEdit* text_;
-    QFileDialog* dialog_;
+    QFileDialog* dialog_ = nullptr;
     QString startFolder_;
     QString rememberedPath_;
     std::unique_ptr<FileCommandsPlatform> platform_;

@@ -234,8 +234,10 @@ void ArticleFileCommandsTest::init()
 void ArticleFileCommandsTest::dialogIsTheWindowsOwnAndSetBeforeEachUse()
 {
     ArticleWindow w;
-    QFileDialog* dialog = w.window.findChild<QFileDialog*>(QStringLiteral("Dialog"));
+    QVERIFY(!w.window.findChild<QFileDialog*>(QStringLiteral("Dialog")));
+    QFileDialog* dialog = w.commands->dialog();
     QVERIFY(dialog);
+    QCOMPARE(w.window.findChild<QFileDialog*>(QStringLiteral("Dialog")), dialog);
     QCOMPARE(w.commands->dialog(), dialog);
     QCOMPARE(dialog->nameFilters(), QStringList{QStringLiteral("Текстовые файлы (*.txt)")});
     QCOMPARE(dialog->defaultSuffix(), QStringLiteral("txt"));
