@@ -3,7 +3,8 @@
 // texts of the model come from the core alone, not from the windows.
 //
 // A failing seed prints its actions, shortened to a sequence that still fails.
-// TAVREMIK_MODEL_SEEDS=N runs N seeds instead of the usual ones.
+// TAVREMIK_MODEL_SEEDS=N runs seeds 1 … N instead of the usual twenty; QtTest stops a test
+// function after 300 s, so a long run also needs QTEST_FUNCTION_TIMEOUT (milliseconds).
 
 #include <QAbstractItemView>
 #include <QAction>
