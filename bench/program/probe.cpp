@@ -3,7 +3,7 @@
 // on stdout, one line each, "PROBE<TAB>what<TAB>value":
 //   splash-painted, selection-painted: CLOCK_MONOTONIC in nanoseconds after the first paint
 //     of the splash picture and of the selection window;
-//   article-characters, vmhwm-kb, vmrss-kb: once the combined article of every topic and
+//   article-characters, vmhwm-kb, vmrss-kb, rssanon-kb, rssfile-kb: once the combined article of every topic and
 //     every table is shown, reached the way a user does (Комбинировать, every topic ticked,
 //     every table ticked, Статья).
 // Then it chooses "Выход", so the program ends the ordinary way.
@@ -137,6 +137,8 @@ class Probe : public QObject {
             const QByteArray lines = status.readAll();
             report("vmhwm-kb", statusKb(lines, "VmHWM:"));
             report("vmrss-kb", statusKb(lines, "VmRSS:"));
+            report("rssanon-kb", statusKb(lines, "RssAnon:"));
+            report("rssfile-kb", statusKb(lines, "RssFile:"));
         }
         auto* exit = window("Form2") ? window("Form2")->findChild<QAction*>(QStringLiteral("mnuEx1")) : nullptr;
         if (!exit)

@@ -74,9 +74,11 @@ int main(int argc, char** argv)
         selection.push_back(double(probe["selection-painted"] - start) / 1e6);
         peakMb = std::max(peakMb, double(probe["vmhwm-kb"]) / 1024.0);
         characters = probe["article-characters"];
-        std::printf("run %d: splash painted %.0f ms, selection painted %.0f ms, VmHWM %.1f MB, VmRSS %.1f MB\n", run,
-                    splash.back(), selection.back(), double(probe["vmhwm-kb"]) / 1024.0,
-                    double(probe["vmrss-kb"]) / 1024.0);
+        std::printf("run %d: splash painted %.0f ms, selection painted %.0f ms, VmHWM %.1f MB, VmRSS %.1f MB "
+                    "(anonymous %.1f MB, files %.1f MB)\n",
+                    run, splash.back(), selection.back(), double(probe["vmhwm-kb"]) / 1024.0,
+                    double(probe["vmrss-kb"]) / 1024.0, double(probe["rssanon-kb"]) / 1024.0,
+                    double(probe["rssfile-kb"]) / 1024.0);
     }
     std::printf("combined article shown: %lld characters\n", characters);
 
