@@ -14,8 +14,10 @@ QIcon programIcon()
     // there until the cache's 10 MB limit. Never deleted: it lives as long as the program.
     static const QIcon* const icon = [] {
         auto* shared = new QIcon;
+        // drawn at every size it is shown at, so it stays crisp at 1x, 1.5x and 2x
         shared->addFile(QStringLiteral(":/images/tavremik.png"), QSize(32, 32));
-        shared->addFile(QStringLiteral(":/images/tavremik-16.png"), QSize(16, 16));
+        for (int size : {16, 24, 48, 64})
+            shared->addFile(QStringLiteral(":/images/tavremik-%1.png").arg(size), QSize(size, size));
         return shared;
     }();
     return *icon;
