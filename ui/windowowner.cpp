@@ -11,6 +11,18 @@
 
 namespace tavremik::ui {
 
+namespace {
+
+// Shows a window modeless; one that is open already comes to the front.
+void showInFront(QWidget* window)
+{
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+} // namespace
+
 WindowOwner::WindowOwner(QObject* parent) : QObject(parent) {}
 
 WindowOwner::~WindowOwner()
@@ -94,9 +106,7 @@ Form2* WindowOwner::showSelection()
         labTables_ = BuildLabTables();
         adopt(form2_, new Form2(*this));
     }
-    form2_->show();
-    form2_->raise();
-    form2_->activateWindow();
+    showInFront(form2_);
     return form2_;
 }
 
@@ -110,9 +120,7 @@ Form3* WindowOwner::articleWindow()
 Form3* WindowOwner::showArticle()
 {
     Form3* window = articleWindow();
-    window->show();
-    window->raise();
-    window->activateWindow();
+    showInFront(window);
     return window;
 }
 
@@ -120,9 +128,7 @@ Form4* WindowOwner::showAbout()
 {
     if (!form4_)
         adopt(form4_, new Form4);
-    form4_->show();
-    form4_->raise();
-    form4_->activateWindow();
+    showInFront(form4_);
     return form4_;
 }
 
@@ -130,9 +136,7 @@ Form5* WindowOwner::showCombine()
 {
     if (!form5_)
         adopt(form5_, new Form5(*this));
-    form5_->show();
-    form5_->raise();
-    form5_->activateWindow();
+    showInFront(form5_);
     return form5_;
 }
 
