@@ -3,10 +3,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
-#include <QStringDecoder>
-#include <QStringEncoder>
 
-#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <utility>
@@ -19,27 +16,6 @@
 
 namespace tavremik::articlefile {
 namespace {
-
-constexpr const char* kCodePage = "windows-1251";
-
-// The 256 characters of the code page, taken from the converter itself so that the count of
-// unencodable characters and the encoder can never disagree.
-const std::bitset<0x10000>& encodableCharacters()
-{
-    static const std::bitset<0x10000> table = [] {
-        std::bitset<0x10000> set;
-        QByteArray bytes(256, Qt::Uninitialized);
-        for (int b = 0; b < 256; ++b)
-            bytes[b] = char(b);
-        QStringDecoder decoder(kCodePage);
-        const QString chars = decoder(bytes);
-        if (decoder.isValid() && !decoder.hasError())
-            for (QChar c : chars)
-                set.set(c.unicode());
-        return set;
-    }();
-    return table;
-}
 
 QString systemReason(int error)
 {
@@ -124,61 +100,6 @@ ReadResult readAll(QFile& file)
 
 } // namespace
 
-std::optional<QString> fromWindows1251(QByteArrayView bytes)
-{
-    QStringDecoder decoder(kCodePage);
-    if (!decoder.isValid())
-        return std::nullopt;
-    QString text = decoder(bytes);
-    if (decoder.hasError())
-        return std::nullopt;
-    return text;
-}
-
-std::optional<QByteArray> toWindows1251(QStringView text)
-{
-    const qsizetype unencodable = countUnencodable(text);
-    QString replaced;
-    if (unencodable > 0) {
-        const std::bitset<0x10000>& encodable = encodableCharacters();
-        replaced.reserve(text.size());
-        for (qsizetype i = 0; i < text.size(); ++i) {
-            const QChar c = text.at(i);
-            if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-                replaced.append(u'?');
-                ++i;
-            } else {
-                replaced.append(encodable.test(c.unicode()) ? c : QChar(u'?'));
-            }
-        }
-        text = replaced;
-    }
-    // Constructed here and never moved: a moved encoder stops reporting errors.
-    QStringEncoder encoder(kCodePage);
-    if (!encoder.isValid())
-        return std::nullopt;
-    QByteArray bytes = encoder(text);
-    if (encoder.hasError())
-        return std::nullopt;
-    return bytes;
-}
-
-qsizetype countUnencodable(QStringView text)
-{
-    const std::bitset<0x10000>& encodable = encodableCharacters();
-    qsizetype count = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
-            ++count;
-            ++i;
-        } else if (!encodable.test(c.unicode())) {
-            ++count;
-        }
-    }
-    return count;
-}
-
 std::optional<QByteArray> fileBytesFromArticle(QStringView article)
 {
     std::optional<QByteArray> bytes = toWindows1251(article);
@@ -195,6 +116,7 @@ std::optional<QString> articleFromFileBytes(QByteArrayView bytes)
     return text;
 }
 
+#ifndef Q_OS_WIN // Windows: articlefile_windows.cpp
 ReadResult readArticleFile(const QString& path)
 {
 #ifdef Q_OS_UNIX
@@ -267,5 +189,7 @@ Status writeArticleFile(const QString& path, QStringView article)
         return failure(Fault::CannotWrite, file.errorString());
     return {};
 }
+
+#endif
 
 } // namespace tavremik::articlefile

@@ -12,12 +12,14 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fcntl.h>
 #include <set>
+#ifndef _WIN32 // the Windows faults are in articlefile_windows_test.cpp
+#include <fcntl.h>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 // Shown as escapes and hex, so a failing case says which character or byte differs.
 QT_BEGIN_NAMESPACE
@@ -207,6 +209,7 @@ TEST(ArticleFile, TwentyMegabytesOpenWholeAndSaveBack)
     EXPECT_TRUE(readBytes(path) == toWindows1251(expected).value() + "\r\n");
 }
 
+#ifndef _WIN32
 // --- Faults on the real file system --------------------------------------------------------
 
 TEST(ArticleFileFaults, WhatIsNotARegularFileIsNeitherOpenedNorReplaced)
@@ -344,6 +347,8 @@ TEST_P(NearlyFullDisk, SaveEitherCompletesOrLeavesTheOldFile)
 // 12 KiB is more than the free space and less than one write buffer: a buffered save writes it
 // only while committing, and reported success after that write failed.
 INSTANTIATE_TEST_SUITE_P(ArticleFileFaults, NearlyFullDisk, testing::Values(4 * 1024, 12 * 1024, 1024 * 1024));
+
+#endif
 
 } // namespace
 } // namespace tavremik::articlefile
