@@ -128,6 +128,16 @@ std::string listing(const ProtocolCatalogue& catalogue)
     return out;
 }
 
+// A file name as given: on Windows the arguments are UTF-8; elsewhere the bytes of the file system.
+QString pathArgument(const std::string& argument)
+{
+#ifdef _WIN32
+    return QString::fromStdString(argument);
+#else
+    return QFile::decodeName(argument.c_str());
+#endif
+}
+
 // The article on stdout, or with --output as an article file written exactly as Save writes it.
 Result deliver(const Options& options, const std::u16string& article)
 {
@@ -141,7 +151,7 @@ Result deliver(const Options& options, const std::u16string& article)
     // Save would ask before replacing such characters; without anyone to ask, nothing is written.
     if (const qsizetype unencodable = articlefile::countUnencodable(text); unencodable > 0)
         return failed(QString::number(unencodable) + " characters of the article are not in Windows-1251");
-    const articlefile::Status status = articlefile::writeArticleFile(QFile::decodeName(options.output->c_str()), text);
+    const articlefile::Status status = articlefile::writeArticleFile(pathArgument(*options.output), text);
     if (!status.ok())
         return failed(status.reason);
     return {0, {}, {}};

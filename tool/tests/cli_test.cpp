@@ -141,6 +141,16 @@ QByteArray fileBytes(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(unreadable)");
 }
 
+// A file name as the program takes it: UTF-8 on Windows, the file system's bytes elsewhere.
+std::string pathArgument(const QString& path)
+{
+#ifdef _WIN32
+    return path.toStdString();
+#else
+    return QFile::encodeName(path).toStdString();
+#endif
+}
+
 TEST(ToolOutput, WritesTheFileSaveWouldWriteAndPrintsNothing)
 {
     QTemporaryDir dir;
@@ -155,8 +165,8 @@ TEST(ToolOutput, WritesTheFileSaveWouldWriteAndPrintsNothing)
                                                                labTableBit(LabTable::Coagulation)));
     const std::string single = expectedTopic({TopicId::IV, {}, true, {}});
     for (const auto& [arguments, article] : std::vector<std::pair<std::vector<std::string>, std::string>>{
-             {{"--combine", "V,II", "--lab", "5", "--output", QFile::encodeName(path).toStdString()}, combined},
-             {{"--output", QFile::encodeName(path).toStdString(), "--topic", "IV", "--whole"}, single}}) {
+             {{"--combine", "V,II", "--lab", "5", "--output", pathArgument(path)}, combined},
+             {{"--output", pathArgument(path), "--topic", "IV", "--whole"}, single}}) {
         const cli::Result result = run(arguments);
         EXPECT_EQ(result.exitStatus, 0) << result.err;
         EXPECT_EQ(result.out, "");
@@ -177,7 +187,7 @@ TEST(ToolOutput, AFileThatCannotBeWrittenFailsWithStatusTwoNamingIt)
     QTemporaryDir dir;
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.txt"));
     for (const QString& path : {dir.filePath("нет/статья.txt"), dir.filePath("folder.txt")}) {
-        const std::string name = QFile::encodeName(path).toStdString();
+        const std::string name = pathArgument(path);
         const cli::Result result = run({"--topic", "I", "--whole", "--output", name});
         EXPECT_EQ(result.exitStatus, 2);
         EXPECT_EQ(result.out, "");

@@ -1,0 +1,98 @@
+// tavremik-compose.exe itself under Windows: a file name with characters that no ANSI code page
+// holds reaches the file system whole, and stdout carries exactly the bytes the tool composed
+// (a text-mode stdout would turn each CR LF into CR CR LF).
+#include "cli.h"
+#include "tavremik/articlefile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include <windows.h>
+
+namespace tavremik {
+namespace {
+
+struct ToolRun {
+    DWORD exitCode = 0;
+    std::string out;
+};
+
+// Runs the tool beside this test with the given command line tail, reading its stdout.
+ToolRun runTool(const std::wstring& arguments)
+{
+    wchar_t self[MAX_PATH] = {};
+    GetModuleFileNameW(nullptr, self, MAX_PATH);
+    std::wstring tool(self);
+    tool = tool.substr(0, tool.find_last_of(L'\\') + 1) + L"tavremik-compose.exe";
+    std::wstring commandLine = L"\"" + tool + L"\" " + arguments;
+
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr;
+    HANDLE writeEnd = nullptr;
+    EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    PROCESS_INFORMATION process{};
+    ToolRun run;
+    const BOOL started = CreateProcessW(tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
+                                        &startup, &process);
+    CloseHandle(writeEnd);
+    EXPECT_TRUE(started) << GetLastError();
+    if (!started) {
+        CloseHandle(readEnd);
+        return run;
+    }
+    char block[4096];
+    DWORD got = 0;
+    while (ReadFile(readEnd, block, sizeof block, &got, nullptr) && got > 0)
+        run.out.append(block, got);
+    CloseHandle(readEnd);
+    WaitForSingleObject(process.hProcess, INFINITE);
+    GetExitCodeProcess(process.hProcess, &run.exitCode);
+    CloseHandle(process.hProcess);
+    CloseHandle(process.hThread);
+    return run;
+}
+
+TEST(ToolOnWindows, StdoutIsTheComposedBytesExactly)
+{
+    for (const auto& [wide, arguments] : std::vector<std::pair<std::wstring, std::vector<std::string>>>{
+             {L"--topic IV --section Examination --lab 6", {"--topic", "IV", "--section", "Examination", "--lab", "6"}},
+             {L"--combine XV,I --lab 1 --lab 7", {"--combine", "XV,I", "--lab", "1", "--lab", "7"}},
+             {L"--list", {"--list"}}}) {
+        const ToolRun run = runTool(wide);
+        const cli::Result expected = cli::run(arguments);
+        EXPECT_EQ(run.exitCode, 0u);
+        ASSERT_EQ(run.out.size(), expected.out.size()) << "CR LF became CR CR LF?";
+        EXPECT_TRUE(run.out == expected.out);
+    }
+}
+
+TEST(ToolOnWindows, FileNameOutsideEveryAnsiCodePageIsWrittenUnderThatName)
+{
+    QTemporaryDir dir;
+    // Greek, Cyrillic and a check mark: no single ANSI code page holds all three.
+    const QString name = QStringLiteral("Ω-статья-✓.txt");
+    const QString path = QDir::toNativeSeparators(dir.filePath(name));
+    const ToolRun run = runTool(L"--topic I --whole --output \"" + path.toStdWString() + L"\"");
+    EXPECT_EQ(run.exitCode, 0u);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{name});
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString article = QString::fromStdString(cli::run({"--topic", "I", "--whole"}).out);
+    EXPECT_TRUE(file.readAll() == articlefile::fileBytesFromArticle(article).value());
+}
+
+}  // namespace
+}  // namespace tavremik
