@@ -186,8 +186,18 @@ void ArticleFileCommands::saveArticleFile()
 void ArticleFileCommands::printArticle()
 {
     const std::unique_ptr<ArticlePrinter> printer = platform_->defaultPrinter();
-    if (!printer)
+    if (!printer) {
+#ifdef Q_OS_WIN
+        // Windows users get a word instead of a button that does nothing.
+        QMessageBox box(QMessageBox::Warning, kCaption,
+                        QStringLiteral("Статью не напечатать: в Windows нет принтера по умолчанию.\n"
+                                       "Установите принтер или выберите принтер по умолчанию в разделе "
+                                       "«Принтеры и сканеры» параметров Windows."),
+                        QMessageBox::Ok, window_);
+        platform_->execMessageBox(box);
+#endif
         return;
+    }
     const QFont font = text_->font();
     printer->setFontBold(font.bold());
     printer->setFontItalic(font.italic());

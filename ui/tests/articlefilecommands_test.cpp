@@ -24,9 +24,11 @@
 #include <cstring>
 #include <deque>
 #include <functional>
+#ifndef Q_OS_WIN
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 using namespace tavremik::ui;
 namespace articlefile = tavremik::articlefile;
@@ -144,6 +146,8 @@ class ScriptedPlatform : public FileCommandsPlatform {
 
     std::unique_ptr<ArticlePrinter> defaultPrinter() override
     {
+        if (systemPrinter)
+            return FileCommandsPlatform::defaultPrinter();
         return hasPrinter ? std::make_unique<Recorder>(printerCalls) : nullptr;
     }
 
@@ -153,6 +157,7 @@ class ScriptedPlatform : public FileCommandsPlatform {
     QList<BoxSeen> seenBoxes;
     QStringList printerCalls;
     bool hasPrinter = true;
+    bool systemPrinter = false; // the system's default printer instead of the recorder
 };
 
 // An article window reduced to what the commands touch: a caption and Text1.
@@ -397,13 +402,19 @@ void ArticleFileCommandsTest::openThatFailsChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
     QTest::newRow("no such file") << QStringLiteral("нет.txt");
+#ifdef Q_OS_WIN
+    QTest::newRow("a device, which must not be read") << QStringLiteral("CON");
+#else
     QTest::newRow("a FIFO, which must not block") << QStringLiteral("fifo.txt");
+#endif
 }
 
 void ArticleFileCommandsTest::openThatFailsChangesNothing()
 {
     QFETCH(QString, name);
+#ifndef Q_OS_WIN
     QCOMPARE(::mkfifo(QFile::encodeName(dir_->filePath(QStringLiteral("fifo.txt"))).constData(), 0600), 0);
+#endif
     ArticleWindow w;
     w.text->setArticleText(kArticle);
     w.platform->dialogs = {typeName(dir_->filePath(name))};
@@ -473,7 +484,11 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy_data()
 {
     QTest::addColumn<QString>("fault");
     QTest::newRow("missing folder") << QStringLiteral("missing folder");
+#ifdef Q_OS_WIN
+    QTest::newRow("read-only file") << QStringLiteral("read-only file");
+#else
     QTest::newRow("full disk") << QStringLiteral("full disk");
+#endif
 }
 
 void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
@@ -486,9 +501,21 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
     bool mounted = false;
     if (fault == QStringLiteral("missing folder")) {
         path = dir_->filePath(QStringLiteral("нет/статья.txt"));
+#ifdef Q_OS_WIN
+        reason = QStringLiteral("Папка не найдена.");
+#else
         reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+#endif
         w.text->setArticleText(kArticle);
+    } else if (fault == QStringLiteral("read-only file")) {
+        path = dir_->filePath(QStringLiteral("статья.txt"));
+        putFile(path, "old\r\n");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::ReadUser));
+        reason = QStringLiteral("Файл доступен только для чтения.");
+        w.text->setArticleText(kArticle);
+        w.platform->answers = {QMessageBox::Yes};
     } else {
+#ifndef Q_OS_WIN
         if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
             QSKIP("cannot mount a small tmpfs to fill; needs root");
         mounted = true;
@@ -497,14 +524,18 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
         reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
         w.text->setArticleText(QString(256 * 1024, u'ж'));
         w.platform->answers = {QMessageBox::Yes};
+#endif
     }
     const QStringList before = entries(folder);
     w.platform->dialogs = {typeName(path)};
     w.commands->saveArticleFile();
     const QStringList after = entries(folder);
     const QByteArray old = fileBytes(path);
+#ifndef Q_OS_WIN
     if (mounted)
         ::umount2(QFile::encodeName(folder).constData(), MNT_DETACH);
+#endif
+    const bool oldKept = mounted || fault == QStringLiteral("read-only file");
 
     QCOMPARE(after, before);
     QVERIFY(!w.platform->seenBoxes.isEmpty());
@@ -514,7 +545,7 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
     QVERIFY2(box.text.startsWith(QStringLiteral("Не удалось сохранить файл ") + QDir::toNativeSeparators(path)),
              qPrintable(box.text));
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
-    if (mounted) {
+    if (oldKept) {
         QCOMPARE(old, QByteArray("old\r\n"));
         QVERIFY2(box.text.contains(QStringLiteral("Прежнее содержимое файла не изменилось.")), qPrintable(box.text));
     }
@@ -539,13 +570,33 @@ void ArticleFileCommandsTest::printSetsTheFontInOrderThenPrintsTheText()
     w.platform->printerCalls.clear();
     w.commands->printArticle();
     QVERIFY(w.platform->printerCalls.isEmpty());
+#ifdef Q_OS_WIN
+    QCOMPARE(w.platform->seenBoxes.size(), 1);
+#else
     QVERIFY(w.platform->seenBoxes.isEmpty());
+#endif
 }
 
 void ArticleFileCommandsTest::withoutAPrinterNothingHappens()
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer");
+#ifdef Q_OS_WIN
+    // Windows says so, in Russian, instead of doing nothing.
+    ArticleWindow w;
+    w.platform->systemPrinter = true;
+    w.text->setArticleText(kArticle);
+    w.commands->printArticle();
+    QCOMPARE(w.text->articleText(), kArticle);
+    QCOMPARE(w.platform->seenBoxes.size(), 1);
+    const BoxSeen& box = w.platform->seenBoxes.first();
+    QCOMPARE(box.caption, QStringLiteral("Тавремик"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QMessageBox::Ok);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Статью не напечатать: в Windows нет принтера по умолчанию.")),
+             qPrintable(box.text));
+    return;
+#endif
     QWidget window;
     auto* text = new ArticleEdit(&window);
     auto* commands = new ArticleFileCommands(&window, text);

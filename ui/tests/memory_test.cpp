@@ -16,6 +16,9 @@
 #if defined(__SANITIZE_ADDRESS__)
 // From the AddressSanitizer runtime (GCC installs no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#elif defined(_WIN32)
+#include <vector>
+#include <windows.h>
 #else
 #include <malloc.h>
 #endif
@@ -41,6 +44,21 @@ namespace {
 std::size_t heapInUse() {
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
+#elif defined(_WIN32)
+    // The busy blocks of every heap of the process: the C runtime's malloc takes its memory there.
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr) + 16);
+    heaps.resize(GetProcessHeaps(DWORD(heaps.size()), heaps.data()));
+    std::size_t busy = 0;
+    for (HANDLE heap : heaps) {
+        if (!HeapLock(heap))
+            continue;
+        PROCESS_HEAP_ENTRY entry{};
+        while (HeapWalk(heap, &entry))
+            if (entry.wFlags & PROCESS_HEAP_ENTRY_BUSY)
+                busy += entry.cbData;
+        HeapUnlock(heap);
+    }
+    return busy;
 #else
     return mallinfo2().uordblks;
 #endif

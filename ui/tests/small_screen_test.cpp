@@ -5,6 +5,7 @@
 #include "windowtesting.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -50,8 +51,12 @@ int main(int argc, char** argv)
         return 1;
     file.write(R"({"screens": [{"name": "small", "x": 0, "y": 0, "width": 240, "height": 180, "logicalDpi": 144}]})");
     file.close();
-    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(config));
+    // A relative name: the platform's options are split at colons, and a Windows path has one.
+    const QString folder = QDir::currentPath();
+    QDir::setCurrent(dir.path());
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=screens.json");
     QApplication app(argc, argv);
+    QDir::setCurrent(folder);
     SmallScreenTest test;
     return QTest::qExec(&test, argc, argv);
 }
