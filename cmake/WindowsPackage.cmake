@@ -77,7 +77,9 @@ install(DIRECTORY ${tavremik_qt_prefix}/LICENSES/ DESTINATION ${CMAKE_INSTALL_BI
 if(TAVREMIK_BUILD_TESTS AND CMAKE_CROSSCOMPILING)
     # One Wine prefix for the build's tests, made before the first of them runs.
     add_test(NAME wine_prefix COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${PROJECT_BINARY_DIR}/wine)
+    add_test(NAME wine_prefix_stop COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${PROJECT_BINARY_DIR}/wine stop)
     set_tests_properties(wine_prefix PROPERTIES FIXTURES_SETUP wine_prefix LABELS wine)
+    set_tests_properties(wine_prefix_stop PROPERTIES FIXTURES_CLEANUP wine_prefix LABELS wine)
 endif()
 
 # The installer (NSIS, 64-bit, Unicode, in Russian) and the ZIP to unpack and run.
