@@ -42,7 +42,15 @@ QSize twipsSize(double width, double height)
 
 QFont designFont(double pointSize, bool bold)
 {
+#ifdef Q_OS_WIN
+    // The design's MS Sans Serif is a bitmap font on Windows: a few fixed sizes (8.25 points come
+    // out at 13 pixels, not 11) and, outside Russian Windows, no Cyrillic. Its TrueType twin has
+    // every size and Cyrillic on every Windows; Tahoma stands in where it is missing (Wine).
+    QFont font;
+    font.setFamilies({QStringLiteral("Microsoft Sans Serif"), QStringLiteral("Tahoma")});
+#else
     QFont font(QStringLiteral("DejaVu Sans"));
+#endif
     font.setStyleHint(QFont::SansSerif);
     font.setPointSizeF(pointSize);
     font.setBold(bold);
