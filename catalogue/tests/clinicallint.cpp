@@ -111,12 +111,12 @@ std::wstring widen(std::string_view utf8)
 }
 
 // The end of the sentence (or item) that holds position `at`: a full stop before a capital
-// letter, a semicolon, or the end of the paragraph.
-std::size_t sentenceEnd(const Section& s, std::size_t at)
+// letter, or the end of the paragraph or item; with `clause`, a semicolon too.
+std::size_t sentenceEnd(const Section& s, std::size_t at, bool clause = false)
 {
     for (std::size_t i = at; i < s.text.size(); ++i) {
         const wchar_t c = s.text[i];
-        if (c == L'\n' || c == L';') {
+        if (c == L'\n' || (clause && c == L';')) {
             return i;
         }
         if (c == L'.' && i + 2 < s.text.size() && s.text[i + 1] == L' ' &&
@@ -221,7 +221,7 @@ Check notTogether(std::wstring_view first, std::wstring_view second)
     };
 }
 
-// A dosed drug's sentence gives a course of at most `days` days, and gives one.
+// A dosed drug's clause gives a course of at most `days` days, and gives one.
 Check courseAtMost(std::wstring_view stem, int days)
 {
     const std::wregex drug = pattern(dosed(stem));
@@ -229,7 +229,7 @@ Check courseAtMost(std::wstring_view stem, int days)
     return [drug, course, days](const Context& c) {
         eachMatch(c.section.lower, drug, [&](const std::wsmatch& m) {
             const std::size_t at = static_cast<std::size_t>(m.position());
-            const std::wstring sentence = c.section.lower.substr(at, sentenceEnd(c.section, at) - at);
+            const std::wstring sentence = c.section.lower.substr(at, sentenceEnd(c.section, at, true) - at);
             bool found = false;
             bool tooLong = false;
             eachMatch(sentence, course, [&](const std::wsmatch& d) {
@@ -336,8 +336,8 @@ Check ciprofloxacinIntravenous()
 Check doseHasUnit()
 {
     const std::wregex bare = pattern(
-        L"(^|[^а-яё])по \\d+(?: \\d{3})*(?:,\\d+)?(?:-\\d+(?: \\d{3})*(?:,\\d+)?)?"
-        L"(?!\\d|,\\d|-\\d| \\d{3}(?!\\d))(?! ?(мг|мкг|г|мл|л|ед|ме|ммоль|ккал|капл|табл|капс|пакет|саше|доз|драже|свеч|суппоз|ингаляц|раз|"
+        L"(^|[^а-яё])по \\d+(?: \\d{3})*(?:,\\d+)?(?:/\\d+)?(?:-\\d+(?: \\d{3})*(?:,\\d+)?(?:/\\d+)?)?"
+        L"(?!\\d|,\\d|-\\d|/\\d| \\d{3}(?!\\d))(?! ?(мг|мкг|г|мл|л|ед|ме|ммоль|ккал|капл|табл|капс|пакет|саше|доз|драже|свеч|суппоз|ингаляц|раз|"
         L"час|ч|мин|дн|сут|недел|месяц|см|кг|%|столов|чайн|стакан|ампул|флакон|литр|шт))");
     return [bare](const Context& c) {
         eachMatch(c.section.lower, bare, [&](const std::wsmatch& m) {
