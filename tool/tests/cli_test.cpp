@@ -66,7 +66,7 @@ TEST(ToolCompose, CombinesTopicsInTopicOrder)
 
 TEST(ToolCompose, CaptionKeepsItsTrailingSpaces)
 {
-    EXPECT_EQ(run({"--topic", "I", "--caption"}).out, "Гастроэзофагиальный рефлюкс с эзофагитом  \n");
+    EXPECT_EQ(run({"--topic", "I", "--caption"}).out, "Гастроэзофагеальный рефлюкс с эзофагитом  \n");
     EXPECT_EQ(run({"--caption", "--topic", "VIII"}).out, "Гепатиты\n");
 }
 
