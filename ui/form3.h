@@ -8,6 +8,7 @@ namespace tavremik::ui {
 
 class ArticleEdit;
 class ArticleFileCommands;
+class FindBar;
 class SizeCombo;
 class WindowOwner;
 
@@ -19,6 +20,7 @@ class Form3 : public QMainWindow {
     explicit Form3(WindowOwner& owner);
 
     [[nodiscard]] ArticleEdit* text() const { return text_; }
+    [[nodiscard]] FindBar* findBar() const { return findBar_; }
     [[nodiscard]] QString articleText() const;
     void setArticleText(const QString& article);
 
@@ -33,6 +35,7 @@ class Form3 : public QMainWindow {
   private:
     void buildMenus();
     void buildToolbar(QWidget* client);
+    void buildFindBar(QWidget* client);
     void applyLayoutRule();
     void pickFontSize(const QString& size);
     void toggleBold();
@@ -44,6 +47,7 @@ class Form3 : public QMainWindow {
     ArticleFileCommands* files_;
     QWidget* toolbar_ = nullptr;
     SizeCombo* sizeBox_ = nullptr;
+    FindBar* findBar_ = nullptr;
     bool placed_ = false;
 };
 

@@ -39,8 +39,8 @@ TEST_P(TopicIdentity, CaptionsTitleAndHeadingsAreExact)
 INSTANTIATE_TEST_SUITE_P(
     AllTopics, TopicIdentity,
     testing::Values(
-        IdentityCase{TopicId::I, u"Рефлюкс-эзофагит", u"Гастроэзофагиальный рефлюкс с эзофагитом  ",
-                     u"ГАСТРОЭЗОФАГАЛЬНЫЙ  РЕФЛЮКС  С  ЭЗОФАГИТОМ", true},
+        IdentityCase{TopicId::I, u"Рефлюкс-эзофагит", u"Гастроэзофагеальный рефлюкс с эзофагитом  ",
+                     u"ГАСТРОЭЗОФАГЕАЛЬНЫЙ  РЕФЛЮКС  С  ЭЗОФАГИТОМ", true},
         IdentityCase{TopicId::II, u"Язвы желудка и 12 п.к.", u"Язвы желудка и 12 п.к.", u" ЯЗВЫ ЖЕЛУДКА И 12 П.К.",
                      false},
         IdentityCase{TopicId::III, u"Гастрит антрум- и фунд", u"Хронический гастрит антральный, фундальный.",

@@ -2,6 +2,7 @@
 
 #include "tavremik/compose.h"
 
+#include <algorithm>
 #include <cctype>
 #include <fstream>
 #include <optional>
@@ -546,11 +547,16 @@ class Walker {
 
     void walk(const SectionOutline& section)
     {
+        std::vector<const Element*> elements;
         for (const Element& e : section.head) {
-            element(e);
+            elements.push_back(&e);
         }
         for (const Element& e : section.body) {
-            element(e);
+            elements.push_back(&e);
+        }
+        for (std::size_t i = 0; i < elements.size(); ++i) {
+            following_.assign(elements.begin() + static_cast<std::ptrdiff_t>(i) + 1, elements.end());
+            element(*elements[i]);
         }
         if (pos_ < lines_.size()) {
             fail(static_cast<int>(pos_) + 1, "end of section", foundAt(pos_));
@@ -640,7 +646,7 @@ class Walker {
         if (const auto it = e.lineIndent.find(line); it != e.lineIndent.end()) {
             return it->second;
         }
-        if (line == e.lines) {
+        if (line == read_) {
             if (const auto it = e.lineIndent.find(-1); it != e.lineIndent.end()) {
                 return it->second;
             }
@@ -648,9 +654,157 @@ class Walker {
         return otherwise;
     }
 
+    // Whether line i can be the first line of e, were e to start right there.
+    bool startsAt(const Element& e, std::size_t i) const
+    {
+        if (i >= lines_.size() || lines_[i].empty()) {
+            return false;
+        }
+        const std::u16string_view line = lines_[i];
+        const std::u16string_view text = line.substr(static_cast<std::size_t>(leadingSpaces(line)));
+        switch (e.kind) {
+        case ElementKind::Title:
+        case ElementKind::Subtitle:
+            return leadingSpaces(line) >= kTitleIndent;
+        case ElementKind::Heading:
+            return line == std::u16string(kBodyIndent, u' ') + e.text;
+        case ElementKind::SubHeading:
+            return line == std::u16string(static_cast<std::size_t>(e.indent), u' ') + e.text;
+        case ElementKind::EmptyIndent:
+            return text.empty();
+        case ElementKind::Items:
+            return markerLength(e, text).has_value();
+        case ElementKind::Alternatives:
+            return leadingSpaces(line) == e.indent;
+        case ElementKind::Paragraph:
+            return false; // unmarked lines: where a paragraph begins is told by what precedes it
+        }
+        return false;
+    }
+
+    // Where a block that starts at line `from` and is followed directly by `next` must end at the
+    // latest: at a blank line (or a line of spaces only), at the end of the section, or where
+    // `next` begins.
+    std::size_t runEnd(std::size_t from, const Element* next, const Element& block) const
+    {
+        int markers = 0;
+        for (std::size_t i = from; i < lines_.size(); ++i) {
+            const std::u16string_view line = lines_[i];
+            if (line.empty()) {
+                return i;
+            }
+            if (i == from) {
+                continue;
+            }
+            // A line of spaces only ends the block: a blank line that holds spaces, or an E line.
+            if (static_cast<std::size_t>(leadingSpaces(line)) == line.size()) {
+                return i;
+            }
+            if (next == nullptr) {
+                continue;
+            }
+            if (next->kind == ElementKind::Items && block.kind == ElementKind::Items &&
+                next->marker == block.marker) {
+                // Two lists of one kind in a row: the first ends after its designed number of items.
+                if (markerLength(block, line.substr(static_cast<std::size_t>(leadingSpaces(line)))) &&
+                    ++markers >= block.count) {
+                    return i;
+                }
+                continue;
+            }
+            if (startsAt(*next, i)) {
+                return i;
+            }
+        }
+        return lines_.size();
+    }
+
+    // The line where the last item of a list (or the last alternative) begins, within [from, end).
+    std::size_t lastItemStart(const Element& e, std::size_t from, std::size_t end) const
+    {
+        std::size_t last = from;
+        for (std::size_t i = from; i < end; ++i) {
+            const std::u16string_view line = lines_[i];
+            if (e.kind == ElementKind::Alternatives ? leadingSpaces(line) == e.indent
+                                                    : markerLength(e, line.substr(static_cast<std::size_t>(
+                                                                          leadingSpaces(line)))).has_value()) {
+                last = i;
+            }
+        }
+        return last;
+    }
+
+    // How many lines a paragraph, list or set of alternatives takes in the text. The wording, and
+    // with it the wrapping, is free: a block runs until the next element begins. Where the next
+    // element is a paragraph that follows without a blank line, the unmarked lines could belong to
+    // either; the designed line count decides, leaving each block at least its first line.
+    int readLength(const Element& e) const
+    {
+        const Element* next = following_.empty() ? nullptr : following_[0];
+        const bool paragraphFollows =
+            next != nullptr && next->kind == ElementKind::Paragraph && next->blankLinesBefore == 0;
+        if (!paragraphFollows) {
+            return static_cast<int>(runEnd(pos_, next, e) - pos_);
+        }
+        const Element* afterNext = following_.size() > 1 ? following_[1] : nullptr;
+        const std::size_t end = runEnd(pos_, afterNext, e);
+        const std::size_t lastStart = e.kind == ElementKind::Paragraph ? pos_ : lastItemStart(e, pos_, end);
+        const std::size_t designedEnd = pos_ + static_cast<std::size_t>(e.lines);
+        if (end <= lastStart + 1) {
+            return static_cast<int>(end - pos_);
+        }
+        const std::size_t first = lastStart + 1;
+        const std::size_t last = end - 1;
+        const std::size_t designed = std::clamp(designedEnd, first, last);
+        // The split nearest the designed one under which every line placed off the body indent is
+        // one that an outline modifier places there.
+        for (std::size_t d = 0; d <= last - first; ++d) {
+            for (const std::size_t split : {designed - std::min(d, designed - first), designed + d}) {
+                if (split >= first && split <= last && placesFit(e, *next, first, split, end)) {
+                    return static_cast<int>(split - pos_);
+                }
+            }
+        }
+        return static_cast<int>(designed - pos_);
+    }
+
+    // Whether, with the block ending before `split` and the next paragraph running to `end`, the
+    // lines of [from, end) have the leading spaces the two blocks' modifiers give them.
+    bool placesFit(const Element& e, const Element& next, std::size_t from, std::size_t split, std::size_t end) const
+    {
+        auto placed = [](const Element& block, std::size_t start, std::size_t stop, std::size_t i) {
+            const int k = static_cast<int>(i - start) + 1;
+            if (const auto it = block.lineIndent.find(k); it != block.lineIndent.end()) {
+                return it->second;
+            }
+            if (i + 1 == stop) {
+                if (const auto it = block.lineIndent.find(-1); it != block.lineIndent.end()) {
+                    return it->second;
+                }
+            }
+            return kBodyIndent;
+        };
+        for (std::size_t i = from; i < end; ++i) {
+            const int expected = i < split ? placed(e, pos_, split, i) : placed(next, split, end, i);
+            if (leadingSpaces(lines_[i]) != expected) {
+                return false;
+            }
+        }
+        for (const auto& [k, spaces] : next.lineIndent) {
+            if (k > 0 && split + static_cast<std::size_t>(k) > end) {
+                return false;
+            }
+        }
+        return true;
+    }
+
     void element(const Element& e)
     {
         blankLines(e);
+        read_ = e.kind == ElementKind::Paragraph || e.kind == ElementKind::Items ||
+                        e.kind == ElementKind::Alternatives
+                    ? std::max(1, readLength(e))
+                    : 1;
         switch (e.kind) {
         case ElementKind::Title: {
             exactLine("title line", std::u16string(static_cast<std::size_t>(e.indent), u' ') + std::u16string(title_),
@@ -679,6 +833,14 @@ class Walker {
             alternatives(e);
             break;
         }
+        // A line that the outline places (line K at N) must still be there however the block wraps.
+        for (const auto& [line, spaces] : e.lineIndent) {
+            if (line > read_) {
+                fail(lineNo(), "line " + std::to_string(line) + " of " + e.describe() + " with " + spacesWord(spaces),
+                     "a block of " + std::to_string(read_) + (read_ == 1 ? " line" : " lines") + " ending before " +
+                         foundAt(pos_));
+            }
+        }
     }
 
     void startsWith(const Element& e, std::u16string_view line)
@@ -690,9 +852,9 @@ class Walker {
 
     void paragraph(const Element& e)
     {
-        for (int i = 1; i <= e.lines; ++i) {
+        for (int i = 1; i <= read_; ++i) {
             const std::string what =
-                "line " + std::to_string(i) + " of " + std::to_string(e.lines) + " of " + e.describe();
+                "line " + std::to_string(i) + " of " + std::to_string(read_) + " of " + e.describe();
             const std::u16string_view line = take(what);
             indentOf(line, lineIndent(e, i, kBodyIndent), what);
             if (looksMarked(line.substr(static_cast<std::size_t>(leadingSpaces(line))))) {
@@ -715,25 +877,14 @@ class Walker {
         return topic_.markers.at(e.marker);
     }
 
-    void checkItemLines(const Element& e, int item, int lines, int firstLine)
-    {
-        if (const auto it = e.itemLines.find(item); it != e.itemLines.end() && it->second != lines) {
-            fail(firstLine,
-                 "item " + std::to_string(item) + " of " + e.describe() + " on " + std::to_string(it->second) +
-                     " lines",
-                 std::to_string(lines) + (lines == 1 ? " line" : " lines") + " from " +
-                     foundAt(static_cast<std::size_t>(firstLine - 1)));
-        }
-    }
 
     void items(const Element& e)
     {
         const int blockStart = lineNo();
         int item = 0;
-        int itemStart = 0;
-        for (int i = 1; i <= e.lines; ++i) {
+        for (int i = 1; i <= read_; ++i) {
             const std::string where =
-                "line " + std::to_string(i) + " of " + std::to_string(e.lines) + " of " + e.describe();
+                "line " + std::to_string(i) + " of " + std::to_string(read_) + " of " + e.describe();
             const std::u16string_view line = take(where);
             const std::size_t lead = static_cast<std::size_t>(leadingSpaces(line));
             const std::u16string_view text = line.substr(lead);
@@ -749,11 +900,7 @@ class Walker {
                 }
                 continue;
             }
-            if (item > 0) {
-                checkItemLines(e, item, lineNo() - 1 - itemStart, itemStart);
-            }
             ++item;
-            itemStart = lineNo() - 1;
             if (item > e.count) {
                 fail(lineNo() - 1, "continuation line (" + e.describe() + " has " + std::to_string(e.count) + " items)",
                      quote(line));
@@ -780,10 +927,9 @@ class Walker {
                      quote(expectedMarker) + " followed by " + spacesWord(found) + ": " + quote(line));
             }
         }
-        checkItemLines(e, item, lineNo() - itemStart, itemStart);
         if (item != e.count) {
             fail(blockStart,
-                 e.describe() + ": " + std::to_string(e.count) + " items on " + std::to_string(e.lines) + " lines",
+                 e.describe() + ": " + std::to_string(e.count) + " items on " + std::to_string(read_) + " lines",
                  std::to_string(item) + (item == 1 ? " item" : " items") + " from " +
                      foundAt(static_cast<std::size_t>(blockStart - 1)));
         }
@@ -797,19 +943,14 @@ class Walker {
                  pos_ == 0 ? std::string("start of section") : foundAt(pos_ - 1));
         }
         int item = 0;
-        int itemStart = 0;
-        for (int i = 1; i <= e.lines; ++i) {
+        for (int i = 1; i <= read_; ++i) {
             const std::string where =
-                "line " + std::to_string(i) + " of " + std::to_string(e.lines) + " of " + e.describe();
+                "line " + std::to_string(i) + " of " + std::to_string(read_) + " of " + e.describe();
             const std::u16string_view line = take(where);
             const int lead = leadingSpaces(line);
             const int expectedStart = lineIndent(e, i, e.indent);
             if (lead == expectedStart) {
-                if (item > 0) {
-                    checkItemLines(e, item, lineNo() - 1 - itemStart, itemStart);
-                }
                 ++item;
-                itemStart = lineNo() - 1;
                 if (item > e.count) {
                     fail(lineNo() - 1,
                          "continuation line with 10 spaces (" + e.describe() + " has " + std::to_string(e.count) +
@@ -829,10 +970,9 @@ class Walker {
                 }
             }
         }
-        checkItemLines(e, item, lineNo() - itemStart, itemStart);
         if (item != e.count) {
             fail(blockStart,
-                 e.describe() + ": " + std::to_string(e.count) + " alternatives on " + std::to_string(e.lines) +
+                 e.describe() + ": " + std::to_string(e.count) + " alternatives on " + std::to_string(read_) +
                      " lines",
                  std::to_string(item) + " from " + foundAt(static_cast<std::size_t>(blockStart - 1)));
         }
@@ -842,6 +982,8 @@ class Walker {
     std::u16string_view title_;
     std::vector<std::u16string_view> lines_;
     std::size_t pos_ = 0;
+    std::vector<const Element*> following_; // the elements after the one being walked
+    int read_ = 1;                          // lines the text gives the element being walked
 };
 
 // The line number (1-based after the opening) of position i of the text.

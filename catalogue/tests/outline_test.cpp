@@ -281,7 +281,14 @@ std::vector<FaultCase> faultCases()
         {"NumberOutOfTurn", u"4.  покой", u"5.  покой", 15, "marker \"4.\""},
         {"LetterOutOfTurn", u"Б)  вечером", u"В)  вечером", 17, "marker \"Б)\""},
         {"NoColonBeforeAlternatives", u"вариантов:", u"вариантов.", 19, "a line ending with \":\""},
-        {"AlternativeLines", u"          и его продолжение\r\n", u"", 20, "item 1 of I 2 (3) at 14 on 2 lines"},
+        // The wording, and with it the wrapping, is free: the designed line counts are only the
+        // expected reading of a paragraph, an item or an alternative.
+        {"AlternativeOnFewerLines", u"          и его продолжение\r\n", u"", -1, ""},
+        {"ParagraphOnMoreLines", u"вторая строка абзаца.", u"вторая строка\r\n          и третья строка абзаца.", -1,
+         ""},
+        {"ParagraphOnFewerLines", u"Первая строка абзаца,\r\n          вторая", u"Первая", -1, ""},
+        {"ItemOnMoreLines", u"-   моча.", u"-   моча\r\n          по Нечипоренко.", -1, ""},
+        {"ItemOnFewerLines", u"кровь,\r\n          продолжение пункта;", u"кровь;", -1, ""},
         {"MarkerOnContinuation", u"продолжение пункта;", u"1. продолжение", 10,
          "continuation line 2 of 3 of D 2 (3) (no marker)"},
         {"ContinuationIndent", u"и его", u" и его", 21, "or 10 (its continuation)"},
@@ -324,6 +331,53 @@ TEST_P(OutlineCheckerFault, IsReportedAtItsLine)
 
 INSTANTIATE_TEST_SUITE_P(Fixture, OutlineCheckerFault, testing::ValuesIn(faultCases()),
                          [](const testing::TestParamInfo<FaultCase>& info) { return info.param.name; });
+
+// A list followed directly by a paragraph: the unmarked lines after the last marker could belong
+// to either. The designed counts decide where the split falls, each block keeps at least one
+// line, and a positional fact of the paragraph still holds wherever it falls.
+TEST(OutlineChecker, ListFollowedByParagraphTakesAnyWrapping)
+{
+    const TopicOutline outline = parseOutline("topic VI\nmarkers dash 1\nsection Examination\n"
+                                              "head: heading \"Раздел\"\n"
+                                              "body: D 2 (3) → P 2 {line 2 at 12} / P 1\n",
+                                              "list.outline");
+    const std::u16string ten(10, u' ');
+    auto text = [&](const std::vector<std::u16string>& body) {
+        std::u16string t = u"\r\n\r\n" + ten + u"Раздел\r\n";
+        for (const std::u16string& line : body) {
+            t += u"\r\n" + line;
+        }
+        return t;
+    };
+    const std::u16string end = u"\r\n\r\n" + ten + u"Конец.";
+    struct Case {
+        const char* name;
+        std::vector<std::u16string> body;
+        int line; // -1: passes
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"as designed", {ten + u"- один", ten + u"дальше", ten + u"- два", ten + u"Абзац,", ten + u"  второй."}, -1, ""},
+        {"longer item and paragraph",
+         {ten + u"- один", ten + u"- два", ten + u"дальше", ten + u"и дальше", ten + u"Абзац,", ten + u"  второй.",
+          ten + u"третий."},
+         -1, ""},
+        {"shortest", {ten + u"- один", ten + u"- два", ten + u"Абзац."}, 6, "line 2 of P 2 with 12 spaces"},
+        {"no paragraph", {ten + u"- один", ten + u"- два"}, 5, "line 1 of 1 of P 2; found blank line"},
+        {"third item", {ten + u"- один", ten + u"- два", ten + u"- три", ten + u"Абзац,", ten + u"  второй."}, 5,
+         "D 2 (3) has 2 items"},
+    };
+    for (const Case& c : cases) {
+        const CheckResult result = checkSection(outline, outline.sections.at(0), u"", text(c.body) + end);
+        if (c.line < 0) {
+            EXPECT_TRUE(result.ok) << c.name << ": " << result.message();
+            continue;
+        }
+        EXPECT_FALSE(result.ok) << c.name;
+        EXPECT_EQ(result.line, c.line) << c.name << ": " << result.message();
+        EXPECT_NE(result.message().find(c.expected), std::string::npos) << c.name << ": " << result.message();
+    }
+}
 
 struct BadOutline {
     std::string name;

@@ -38,7 +38,7 @@ std::u16string headingLine(TopicId topic, SectionKind kind)
 TEST(ComposeTopicArticle, NothingTickedGivesTheCaptionAndAnEmptyText)
 {
     const ComposedArticle article = ComposeTopicArticle(catalogue(), tables(), request(TopicId::I, {}));
-    EXPECT_EQ(article.caption, u"Гастроэзофагиальный рефлюкс с эзофагитом  ");
+    EXPECT_EQ(article.caption, u"Гастроэзофагеальный рефлюкс с эзофагитом  ");
     EXPECT_EQ(article.text, u"");
 }
 

@@ -96,9 +96,9 @@ INSTANTIATE_TEST_SUITE_P(
         // inner and trailing spaces of the stored texts are kept
         LineCase{LabTable::LaboratoryIndicators, 24,
                  spaces(20) + u"Натрий" + spaces(30) + u"135 - 145 ммоль/л г%" + spaces(6) + u"135 - 145 ммоль/л "},
-        // the first letters are Latin "Yg"; the last letter of "YgМ" is Cyrillic
+        // the immunoglobulins are written in Latin letters, as the laboratory writes them
         LineCase{LabTable::Immunology, 2,
-                 spaces(20) + u"Yg\u041C" + spaces(37) + u"61 - 355 мг %" + spaces(15) + u"0,61 - 3,55 г/л"}));
+                 spaces(20) + u"IgM" + spaces(37) + u"61 - 355 мг %" + spaces(15) + u"0,61 - 3,55 г/л"}));
 
 TEST(AppendLabTables, AppendsTickedTablesInTableOrderWithNothingBetween)
 {

@@ -1,0 +1,148 @@
+#include "clinicallint.h"
+
+#include "tavremik/compose.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavremik::lint {
+namespace {
+
+struct SectionCase {
+    TopicId topic;
+    SectionKind kind;
+};
+
+std::vector<SectionCase> allSections()
+{
+    std::vector<SectionCase> cases;
+    for (const Topic& topic : builtInCatalogue().topics()) {
+        for (const SectionEntry& entry : topic.sectionGenerators) {
+            cases.push_back({topic.id, entry.kind});
+        }
+    }
+    return cases;
+}
+
+class ClinicalLint : public testing::TestWithParam<SectionCase> {};
+
+TEST_P(ClinicalLint, SectionKeepsEveryRule)
+{
+    const SectionCase& c = GetParam();
+    std::string report;
+    for (const Finding& f : lintSection(c.topic, c.kind, SectionGenerator(c.topic, c.kind)())) {
+        report += "\n  " + f.message(c.topic, c.kind);
+    }
+    EXPECT_TRUE(report.empty()) << report;
+}
+
+INSTANTIATE_TEST_SUITE_P(Catalogue, ClinicalLint, testing::ValuesIn(allSections()),
+                         [](const testing::TestParamInfo<SectionCase>& info) {
+                             return std::string(romanNumeral(info.param.topic)) + "_" +
+                                    std::string(sectionKindName(info.param.kind));
+                         });
+
+// Each rule on a few lines written the way the first version of the catalogue wrote them, and
+// on the house wording that must pass. The lines are wrapped as a section would wrap them.
+struct RuleCase {
+    const char* name;
+    TopicId topic;
+    std::vector<std::u16string> lines;
+    std::string rule; // empty: no finding
+    int line = 0;
+};
+
+std::u16string sectionOf(const std::vector<std::u16string>& lines)
+{
+    std::u16string text = u"\r\n\r\n          Характеристика лечебных мероприятий\r\n";
+    for (const std::u16string& line : lines) {
+        text += u"\r\n" + (line.empty() ? line : u"          " + line);
+    }
+    return text;
+}
+
+std::vector<RuleCase> ruleCases()
+{
+    return {
+        {"Ranitidine", TopicId::I, {u"Ранитидин по 150 мг 2 раза в сутки."}, "ranitidine", 3},
+        {"RanitidineBismuth", TopicId::II, {u"Омепразол", u"+ ранитидина висмута цитрат по 400 мг"}, "ranitidine", 4},
+        {"DomperidoneWithErythromycin", TopicId::IX,
+         {u"Домперидон 10 мг 3 раза в сутки за 20 минут до еды", u"+", u"эритромицин 250 мг 4 раза в сутки"},
+         "domperidone with a macrolide", 3},
+        {"DomperidoneWarningNamesMacrolide", TopicId::III,
+         {u"Домперидон по 10 мг 3 раза в сутки не более 7 дней; не сочетать", u"с кларитромицином."}, "", 0},
+        {"DomperidoneFourWeeks", TopicId::I, {u"Домперидон по 10 мг 3 раза в сутки в течение 4 недель."},
+         "domperidone at most 7 days", 3},
+        {"DomperidoneNoCourse", TopicId::I, {u"Домперидон по 10 мг 3 раза в сутки до еды."},
+         "domperidone at most 7 days", 3},
+        {"DomperidoneSevenDays", TopicId::I, {u"Домперидон по 10 мг 3 раза в сутки не более 7 дней."}, "", 0},
+        {"MetoclopramideTenDays", TopicId::I, {u"Метоклопрамид по 10 мг 3 раза в сутки 7-10 дней."},
+         "metoclopramide at most 5 days", 3},
+        {"MetamizoleThreeGrams", TopicId::X, {u"Метамизол натрия по 1 г в/м 3 раза в сутки."},
+         "metamizole at most 2 g", 3},
+        {"ParacetamolFourGrams", TopicId::X, {u"Парацетамол по 1 г в/в капельно (не более 4 г в сутки)."},
+         "paracetamol at most 2 g", 3},
+        {"ParacetamolOutsideLiverTopics", TopicId::VI, {u"Парацетамол по 1 г до 3 раз в сутки."}, "", 0},
+        {"PrednisolonePriming", TopicId::VIII,
+         {u"Преднизолон по 40 мг в сутки 2 недели с быстрой отменой перед", u"повторным курсом интерферона альфа."},
+         "no prednisolone priming", 3},
+        {"GlucoseWithoutThiamine", TopicId::XI, {u"Глюкоза 5% 400 мл в/в капельно."}, "thiamine before", 3},
+        {"ThiamineFirst", TopicId::XI,
+         {u"Тиамин по 100 мг в/в или в/м до начала инфузии глюкозы; затем глюкоза 5% 400 мл", u"в/в капельно."}, "",
+         0},
+        {"ErythromycinInCholecystitis", TopicId::XIII, {u"Эритромицин по 250 мг 4 раза в сутки 7 дней."},
+         "no erythromycin", 3},
+        {"CiprofloxacinUnderdosed", TopicId::XIII, {u"Ципрофлоксацин по 200 мг в/в 2 раза в сутки."},
+         "intravenous ciprofloxacin", 3},
+        {"BetaBlockerWithoutLimits", TopicId::XIV,
+         {u"При асците спиронолактон по 100 мг в сутки.", u"", u"Пропранолол по 20-40 мг 2 раза в сутки."},
+         "beta-blocker limits", 5},
+        {"SteroidWithoutBoneProtection", TopicId::V, {u"Преднизолон по 40 мг в сутки внутрь."}, "bone protection", 3},
+        {"DoseWithoutUnit", TopicId::VIII, {u"Эссенциальные фосфолипиды по 2 3 раза в сутки."}, "its unit", 3},
+        {"CyrillicVitaminB", TopicId::XV, {u"Витамин В12 по 1000 мкг в/м."}, "Latin B", 3},
+        {"LatinVitaminB", TopicId::XV, {u"Витамины группы B по 1 таблетке в сутки."}, "", 0},
+        {"TradeName", TopicId::II, {u"Де-нол по 120 мг 4 раза в сутки."}, "trade name", 3},
+        {"BismuthOtherWording", TopicId::III, {u"Висмута трикалия дицитрат 240 мг 2 раза в день."}, "bismuth", 3},
+        {"CyanocobalaminOtherSchedule", TopicId::XV, {u"Цианокобаламин 500 мкг в/м ежедневно 2 недели."},
+         "cyanocobalamin", 3},
+        {"CyanocobalaminHouseWrapped", TopicId::IV,
+         {u"- цианокобаламин по 1000 мкг в/м ежедневно 7 дней, затем 1 раз в неделю",
+          u"4 недели, затем 1 раз в месяц пожизненно;"},
+         "", 0},
+        {"LoperamideTwelveMilligrams", TopicId::VII, {u"Лоперамид по 2 мг после стула, не более 12 мг в сутки."},
+         "loperamide", 3},
+        {"PancreatinWithoutLipaseUnits", TopicId::VIII, {u"Панкреатин по 10000 ЕД 3 раза в сутки."}, "pancreatin", 3},
+        {"PancreatinHouseWrapped", TopicId::X,
+         {u"Панкреатин по 25 000-40 000 ЕД липазы на основной прием пищи и по", u"10 000-25 000 ЕД липазы на "
+                                                                                 u"промежуточный, во время еды."},
+         "", 0},
+    };
+}
+
+class ClinicalLintRule : public testing::TestWithParam<RuleCase> {};
+
+TEST_P(ClinicalLintRule, CatchesTheOldWordingAndPassesTheHouseWording)
+{
+    const RuleCase& c = GetParam();
+    const std::vector<Finding> findings = lintSection(c.topic, SectionKind::TreatmentMeasures, sectionOf(c.lines));
+    std::string all;
+    for (const Finding& f : findings) {
+        all += "\n  " + f.message(c.topic, SectionKind::TreatmentMeasures);
+    }
+    if (c.rule.empty()) {
+        EXPECT_TRUE(findings.empty()) << all;
+        return;
+    }
+    const auto hit = std::find_if(findings.begin(), findings.end(),
+                                  [&](const Finding& f) { return f.rule.find(c.rule) != std::string::npos; });
+    ASSERT_NE(hit, findings.end()) << "no finding of \"" << c.rule << "\"" << all;
+    EXPECT_EQ(hit->line, c.line) << hit->message(c.topic, SectionKind::TreatmentMeasures);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fixture, ClinicalLintRule, testing::ValuesIn(ruleCases()),
+                         [](const testing::TestParamInfo<RuleCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace tavremik::lint
