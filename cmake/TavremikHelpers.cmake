@@ -17,8 +17,8 @@ function(tavremik_add_test)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
-set(TAVREMIK_WINE_OFFSCREEN_FONTS /usr/share/fonts/truetype/dejavu CACHE PATH
-    "Fonts for the offscreen platform that the tests run on under Wine")
+set(TAVREMIK_WINE_OFFSCREEN_FONTS /usr/share/wine/fonts CACHE PATH
+    "Fonts for the offscreen platform that the tests run on under Wine: Wine's own, Tahoma among them")
 
 # Runs a test under Wine in the build's own prefix, headless: Wine hands a Windows program only
 # the variables named WINE<name>, as <name>, so Qt's variables carry that prefix.

@@ -98,7 +98,4 @@ macro(tavremik_windows_cpack)
     set(CPACK_NSIS_MUI_ICON ${TAVREMIK_ICON_FILE})
     set(CPACK_NSIS_MUI_UNIICON ${TAVREMIK_ICON_FILE})
     set(CPACK_NSIS_URL_INFO_ABOUT ${CPACK_PACKAGE_HOMEPAGE_URL})
-    # The ZIP unpacks into one folder named like the package.
-    set(CPACK_ARCHIVE_COMPONENT_INSTALL OFF)
-    set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endmacro()
