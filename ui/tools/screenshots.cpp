@@ -1,12 +1,14 @@
 // Starts the program's windows as a user would meet them and saves a PNG of each into the given
 // folder: the splash, the selection window on tabs 14, 0, 1 and 15, the article window with an
 // article and with its find bar open on a match, the combine window and the About window. Run it under Xvfb (scripts/screenshots).
+#include "articlefilecommands.h"
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
 #include "findbar.h"
 #include "form5.h"
+#include "qttranslations.h"
 #include "tabcontrol.h"
 #include "twips.h"
 #include "widgets.h"
@@ -16,10 +18,14 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <cstdio>
@@ -28,12 +34,17 @@ using namespace tavremik::ui;
 
 namespace {
 
+QString prefix;
+
 bool save(QWidget* window, const QDir& dir, const QString& name)
 {
+    window->activateWindow();
     QTest::qWait(300);
-    const QRect frame = window->frameGeometry();
-    const QPixmap shot = window->screen()->grabWindow(0, frame.x(), frame.y(), frame.width(), frame.height());
-    const QString path = dir.filePath(name + QStringLiteral(".png"));
+    // The window without its frame: Xvfb has no window manager to draw one, and under Wine a
+    // frame is painted only some time after the window shows.
+    const QRect area = window->geometry();
+    const QPixmap shot = window->screen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+    const QString path = dir.filePath(prefix + name + QStringLiteral(".png"));
     const bool ok = shot.save(path);
     std::printf("%s %s\n", ok ? "saved" : "FAILED", qPrintable(path));
     return ok;
@@ -54,6 +65,9 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(dir.path());
+    // Each name gets this prefix: "windows-" for the pictures taken under Wine.
+    prefix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
+    const bool russianQt = installQtTranslations(app);
 
     WindowOwner owner;
     bool ok = true;
@@ -84,6 +98,27 @@ int main(int argc, char** argv)
     article->findBar()->findNext();
     ok &= save(article, dir, QStringLiteral("article-find"));
     article->findBar()->close();
+    if (russianQt) {
+        // The Open dialog as the article window's Open shows it, in Qt's Russian texts.
+        // in a folder of saved articles
+        QTemporaryDir folder;
+        for (const QString& name : {QStringLiteral("Целиакия.txt"), QStringLiteral("Гепатиты, обследование.txt")}) {
+            QFile file(folder.filePath(name));
+            if (file.open(QIODevice::WriteOnly))
+                file.write("\r\n");
+        }
+        QFileDialog* dialog = article->findChild<ArticleFileCommands*>()->dialog();
+        dialog->setDirectory(folder.path());
+        dialog->setAcceptMode(QFileDialog::AcceptOpen);
+        dialog->setWindowTitle(QStringLiteral("Открыть"));
+        dialog->show();
+        // the folder is listed by a thread of its own
+        const auto* model = dialog->findChild<QFileSystemModel*>();
+        const QString listed = folder.path();
+        QTest::qWaitFor([model, listed] { return model && model->rowCount(model->index(listed)) >= 2; }, 5000);
+        ok &= save(dialog, dir, QStringLiteral("open-dialog"));
+        dialog->hide();
+    }
 
     owner.showCombine();
     ok &= save(owner.combine(), dir, QStringLiteral("combine"));
