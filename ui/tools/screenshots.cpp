@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         // the folder is listed by a thread of its own
         const auto* model = dialog->findChild<QFileSystemModel*>();
         const QString listed = folder.path();
-        QTest::qWaitFor([model, listed] { return model && model->rowCount(model->index(listed)) >= 2; }, 5000);
+        (void)QTest::qWaitFor([model, listed] { return model && model->rowCount(model->index(listed)) >= 2; }, 5000);
         ok &= save(dialog, dir, QStringLiteral("open-dialog"));
         dialog->hide();
     }
