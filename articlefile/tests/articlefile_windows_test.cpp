@@ -108,8 +108,9 @@ TEST_P(SaveBlocked, FailsWithARussianReasonAndKeepsTheOldFile)
     EXPECT_TRUE(status.reason.contains(QString::fromUtf8(obstacle.reason))) << status.reason.toStdString();
     const ReadResult read = readArticleFile(path);
     EXPECT_EQ(read.status.ok(), !obstacle.openFails) << read.status.reason.toStdString();
-    if (obstacle.openFails)
+    if (obstacle.openFails) {
         EXPECT_TRUE(read.status.reason.contains(QString::fromUtf8(obstacle.reason))) << read.status.reason.toStdString();
+    }
 
     if (held != INVALID_HANDLE_VALUE)
         CloseHandle(held);
