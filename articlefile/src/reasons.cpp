@@ -140,8 +140,7 @@ QString noConverter()
 
 QString conversionFailed()
 {
-    return QStringLiteral("Не удалось преобразовать текст: кодировка Windows-1251 вернула не столько знаков, "
-                          "сколько ей дали.");
+    return QStringLiteral("Не удалось перевести текст в кодировку Windows-1251: статья, вероятно, слишком велика.");
 }
 
 } // namespace reasons
