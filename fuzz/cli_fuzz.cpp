@@ -5,7 +5,6 @@
 // tables ends it. --output goes only to names without a slash, so every file the tool writes
 // lands in the current folder, which scripts/fuzz makes a scratch folder.
 #include "cli.h"
-
 #include "tavremik/compose.h"
 
 #include <cstddef>

@@ -10,7 +10,6 @@
 #include <new>
 #include <utility>
 
-
 namespace tavremik::articlefile {
 namespace {
 
@@ -67,8 +66,8 @@ QString terminateLines(QString text)
 
 Status conversionFault()
 {
-    return reasons::failure(Fault::CannotConvert, QStringDecoder(kCodePage).isValid() ? reasons::conversionFailed()
-                                                                                     : reasons::noConverter());
+    return reasons::failure(Fault::CannotConvert,
+                            QStringDecoder(kCodePage).isValid() ? reasons::conversionFailed() : reasons::noConverter());
 }
 
 } // namespace

@@ -9,10 +9,10 @@
 #include <cstring>
 #include <fcntl.h>
 #include <random>
-#include <utility>
 #include <sys/stat.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <utility>
 
 namespace tavremik::articlefile::platform {
 namespace {
@@ -344,8 +344,8 @@ int createTemporary(const QByteArray& folder, Temporary& temporary)
     static const bool procFds = ::access("/proc/self/fd", X_OK) == 0;
 #ifdef O_TMPFILE
     if (procFds) {
-        const int fd =
-            checked(Call::TemporaryFile, [&] { return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
+        const int fd = checked(Call::TemporaryFile,
+                               [&] { return ::open(folder.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666); });
         if (fd >= 0) {
             temporary.fd = Descriptor(fd);
             temporary.nameless = true;
@@ -397,7 +397,9 @@ struct Replaced {
 
 Replaced replace(const Target& target, int oldFd, QByteArrayView bytes)
 {
-    const auto failed = [](Fault fault, int error) { return Replaced{Outcome::Failed, reasons::failure(fault, error)}; };
+    const auto failed = [](Fault fault, int error) {
+        return Replaced{Outcome::Failed, reasons::failure(fault, error)};
+    };
     // Refusals that writing in place does not meet: a folder the user cannot write, a sticky
     // folder, an owner or an attribute the user cannot give to a new file.
     const auto refused = [&](int error) { return target.exists && (error == EACCES || error == EPERM); };

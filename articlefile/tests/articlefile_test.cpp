@@ -15,13 +15,13 @@
 #include <cstring>
 #include <fcntl.h>
 #include <set>
-#include <tuple>
-#include <vector>
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 // Shown as escapes and hex, so a failing case says which character or byte differs.
 QT_BEGIN_NAMESPACE
@@ -248,8 +248,10 @@ TEST(ArticleFileFaults, WhatIsNotARegularFileIsNeitherOpenedNorReplaced)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
 
     // A FIFO with no writer, /dev/zero and /dev/full would block or never end if read or written.
-    const std::pair<QString, QString> cases[] = {
-        {folder, u"папка"_qs}, {fifo, u"канал"_qs}, {u"/dev/zero"_qs, u"устройство"_qs}, {u"/dev/full"_qs, u"устройство"_qs}};
+    const std::pair<QString, QString> cases[] = {{folder, u"папка"_qs},
+                                                 {fifo, u"канал"_qs},
+                                                 {u"/dev/zero"_qs, u"устройство"_qs},
+                                                 {u"/dev/full"_qs, u"устройство"_qs}};
     for (const auto& [path, kind] : cases) {
         SCOPED_TRACE(path.toStdString());
         const ReadResult read = readArticleFile(path);
@@ -411,7 +413,9 @@ TEST_P(SaveUnderFault, ReportsItOrKeepsTheOldFile)
     if (c.target != Target::NewFile)
         writeBytes(path, "old\r\n");
     if (c.target == Target::LinkedFile) {
-        ASSERT_EQ(::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(u"link.txt"_qs)).constData()), 0);
+        ASSERT_EQ(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(u"link.txt"_qs)).constData()),
+            0);
         names.insert(u"link.txt"_qs);
     }
     const ino_t inode = c.target == Target::NewFile ? 0 : statOf(path).st_ino;
@@ -445,6 +449,7 @@ TEST_P(SaveUnderFault, ReportsItOrKeepsTheOldFile)
 }
 
 // Plans are {call, error, first, count, effect}. A linked file is written in place.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Seam, SaveUnderFault,
     testing::Values(
@@ -498,6 +503,7 @@ INSTANTIATE_TEST_SUITE_P(
         SeamCase{"NoMemoryForTheOldBytes", Target::LinkedFile, {{Call::Allocation, 0, 2}}, Fault::OutOfMemory, 0,
                  After::Unchanged, true}),
     [](const testing::TestParamInfo<SeamCase>& info) { return std::string(info.param.name); });
+// clang-format on
 
 struct OpenSeamCase {
     const char* name;
@@ -547,8 +553,11 @@ QByteArray aclForNobody()
             acl += char((value >> (8 * i)) & 0xff);
     };
     put(2, 4);
-    for (const auto& [tag, perm, id] : std::vector<std::tuple<quint32, quint32, quint32>>{
-             {0x01, 6, 0xffffffff}, {0x02, 6, 65534}, {0x04, 4, 0xffffffff}, {0x10, 6, 0xffffffff}, {0x20, 0, 0xffffffff}}) {
+    for (const auto& [tag, perm, id] : std::vector<std::tuple<quint32, quint32, quint32>>{{0x01, 6, 0xffffffff},
+                                                                                          {0x02, 6, 65534},
+                                                                                          {0x04, 4, 0xffffffff},
+                                                                                          {0x10, 6, 0xffffffff},
+                                                                                          {0x20, 0, 0xffffffff}}) {
         put(tag, 2);
         put(perm, 2);
         put(id, 4);
@@ -586,7 +595,8 @@ TEST(ArticleFileKeeps, OwnerGroupModeAclsAndAttributes)
         ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
         if (c.attributes) {
             ASSERT_EQ(::setxattr(native.constData(), "user.review", "ok", 2, 0), 0) << std::strerror(errno);
-            ASSERT_EQ(::setxattr(native.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0), 0)
+            ASSERT_EQ(::setxattr(native.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0),
+                      0)
                 << std::strerror(errno);
         }
         const struct stat before = statOf(path);
@@ -661,8 +671,8 @@ TEST(ArticleFileLimits, AFileOverTheLimitIsRefusedBeforeItIsRead)
 
 TEST(ArticleFileReasons, EverySystemErrorHasARussianTextOfItsOwn)
 {
-    const int known[] = {EACCES, EPERM,  EROFS, ENOSPC,  EDQUOT, ENOENT, ENOTDIR, EISDIR, ENAMETOOLONG,
-                         EIO,    EMFILE, ETXTBSY, ELOOP, EFBIG, ENOMEM, EBADF,   EPIPE};
+    const int known[] = {EACCES, EPERM,  EROFS,   ENOSPC, EDQUOT, ENOENT, ENOTDIR, EISDIR, ENAMETOOLONG,
+                         EIO,    EMFILE, ETXTBSY, ELOOP,  EFBIG,  ENOMEM, EBADF,   EPIPE};
     std::set<QString> texts;
     const auto isRussian = [](const QString& text) {
         bool cyrillic = false;

@@ -117,8 +117,8 @@ bool fitsItsLabel(QMessageBox& box)
     auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
     if (!label)
         qFatal("the message box has no label");
-    const QRect needed = label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap,
-                                                           label->text());
+    const QRect needed =
+        label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap, label->text());
     box.hide();
     return needed.width() <= label->width();
 }
@@ -565,9 +565,9 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
     const BoxSeen& box = w.platform->seenBoxes.last();
     QCOMPARE(box.caption, QStringLiteral("Тавремик"));
     QCOMPARE(box.icon, QMessageBox::Warning);
-    QVERIFY2(box.text.startsWith(QStringLiteral("Не удалось сохранить файл:\n") + QDir::toNativeSeparators(path) +
-                                 u'\n'),
-             qPrintable(box.text));
+    QVERIFY2(
+        box.text.startsWith(QStringLiteral("Не удалось сохранить файл:\n") + QDir::toNativeSeparators(path) + u'\n'),
+        qPrintable(box.text));
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
     if (mounted) {
         QCOMPARE(old, QByteArray("old\r\n"));

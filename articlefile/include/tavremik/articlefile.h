@@ -20,8 +20,8 @@ enum class Fault : std::uint8_t {
     CannotOpen,
     CannotRead,
     CannotWrite,
-    TooLarge,       // larger than kLargestFile
-    CannotConvert,  // the Windows-1251 conversion failed or came back short
+    TooLarge,      // larger than kLargestFile
+    CannotConvert, // the Windows-1251 conversion failed or came back short
     OutOfMemory,
 };
 

@@ -15,15 +15,15 @@ enum class Call : std::uint8_t {
     Read,
     Write,
     Truncate,
-    Sync,          // fdatasync, fsync
+    Sync, // fdatasync, fsync
     Link,
     Rename,
-    Owner,         // fchown
-    Mode,          // fchmod
-    Attributes,    // listing, reading and setting extended attributes
+    Owner,      // fchown
+    Mode,       // fchmod
+    Attributes, // listing, reading and setting extended attributes
     Close,
-    Allocation,    // throws std::bad_alloc
-    Conversion,    // the converter comes back with nothing, as it does past its limit
+    Allocation, // throws std::bad_alloc
+    Conversion, // the converter comes back with nothing, as it does past its limit
 };
 inline constexpr int kCalls = 15;
 
