@@ -3,6 +3,7 @@
 #include "articleprinter.h"
 #include "form3.h"
 #include "tavremik/articlefile.h"
+#include "tavremik/articlefilefaults.h"
 #include "windowowner.h"
 
 #include <QAction>
@@ -439,6 +440,7 @@ void ArticleFileCommandsTest::openThatFailsChangesNothing_data()
     QTest::newRow("a FIFO, which must not block") << QStringLiteral("fifo.txt") << QStringLiteral("канал");
     QTest::newRow("over the size limit") << QStringLiteral("большой.txt") << QStringLiteral("64 МБ");
     QTest::newRow("a loop of links") << QStringLiteral("петля.txt") << articlefile::systemErrorText(ELOOP);
+    QTest::newRow("no memory for the file") << QStringLiteral("статья.txt") << QStringLiteral("Не хватило памяти.");
 }
 
 void ArticleFileCommandsTest::openThatFailsChangesNothing()
@@ -449,11 +451,16 @@ void ArticleFileCommandsTest::openThatFailsChangesNothing()
     putFile(dir_->filePath(QStringLiteral("большой.txt")), QByteArray());
     QVERIFY(QFile::resize(dir_->filePath(QStringLiteral("большой.txt")), articlefile::kLargestFile + 1));
     QVERIFY(QFile::link(QStringLiteral("петля.txt"), dir_->filePath(QStringLiteral("петля.txt"))));
+    putFile(dir_->filePath(QStringLiteral("статья.txt")), "\xe0\r\n");
+    articlefile::faults::clear();
+    if (name == QStringLiteral("статья.txt"))
+        articlefile::faults::plan({articlefile::faults::Call::Allocation});
     ArticleWindow w;
     w.text->setArticleText(kArticle);
     const QString path = dir_->filePath(name);
     w.platform->dialogs = {typeName(path)};
     w.commands->openArticleFile();
+    articlefile::faults::clear();
     QCOMPARE(w.platform->seenDialogs.size(), 1);
     QCOMPARE(w.text->articleText(), kArticle);
     QCOMPARE(w.platform->seenBoxes.size(), 1);
