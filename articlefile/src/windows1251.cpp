@@ -3,6 +3,8 @@
 // neither. The tests check the table against the platform's own converter.
 #include "tavremik/articlefile.h"
 
+#include "seam.h"
+
 #include <array>
 #include <bitset>
 
@@ -75,6 +77,9 @@ std::optional<QString> fromWindows1251(QByteArrayView bytes)
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
     for (qsizetype i = 0; i < bytes.size(); ++i)
         out[i] = characterOf(static_cast<unsigned char>(bytes[i]));
+    // A planned conversion fault stands for a conversion that comes back short.
+    if (faults::hit(faults::Call::Conversion))
+        return std::nullopt;
     return text;
 }
 
@@ -90,6 +95,8 @@ std::optional<QByteArray> toWindows1251(QStringView text)
             byte = '?';
         bytes.append(byte);
     }
+    if (faults::hit(faults::Call::Conversion))
+        return std::nullopt;
     return bytes;
 }
 

@@ -1,8 +1,9 @@
-// Reading and writing article files with Windows' own calls, keeping the promises of the header:
-// a device is never opened, the whole file is read before anything is returned, and a save goes
-// through a temporary file that replaces the target only once it is complete and flushed to disk
-// (QSaveFile would not flush it). The reasons are Russian, named for what the user can do.
-#include "tavremik/articlefile.h"
+// The file layer's system side on Windows, with Windows' own calls: a device is never opened, the
+// whole file is read before anything is returned, and a save goes through a temporary file that
+// replaces the target only once it is complete and flushed to disk (QSaveFile would not flush
+// it). The reasons are Russian and name what the user can do.
+#include "platform.h"
+#include "seam.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -13,12 +14,16 @@
 #include <array>
 #include <utility>
 
-namespace tavremik::articlefile {
+#include <cerrno>
+
+namespace tavremik::articlefile::platform {
 namespace {
+
+using faults::Call;
 
 Status failure(Fault fault, QString reason)
 {
-    return {fault, std::move(reason)};
+    return reasons::failure(fault, std::move(reason));
 }
 
 // The absolute path with backslashes, as the user sees it.
@@ -71,11 +76,6 @@ QString deviceReason()
     return QStringLiteral("Это имя устройства Windows, а не файла.");
 }
 
-QString folderReason()
-{
-    return QStringLiteral("Под этим именем папка, а не файл.");
-}
-
 QString readOnlyReason()
 {
     return QStringLiteral("Файл доступен только для чтения. Снимите этот атрибут в свойствах файла "
@@ -121,6 +121,50 @@ QString systemReason(DWORD error)
     return reason;
 }
 
+// The error number that says the same, for Status::error; 0 where none does.
+int errorNumber(DWORD error)
+{
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+        return ENOENT;
+    case ERROR_ACCESS_DENIED:
+        return EACCES;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return EBUSY;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return ENOSPC;
+    case ERROR_WRITE_PROTECT:
+        return EROFS;
+    case ERROR_FILENAME_EXCED_RANGE:
+        return ENAMETOOLONG;
+    case ERROR_INVALID_NAME:
+    case ERROR_BAD_PATHNAME:
+    case ERROR_DIRECTORY:
+        return EINVAL;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+        return ENOMEM;
+    default:
+        return 0;
+    }
+}
+
+Status failure(Fault fault, DWORD error)
+{
+    return {fault, errorNumber(error), systemReason(error)};
+}
+
+// A planned fault of the test seam stands for the call failing with the plan's error number.
+std::optional<Status> planned(Call call, Fault fault)
+{
+    if (const faults::Hit h = faults::hit(call))
+        return reasons::failure(fault, h.error);
+    return std::nullopt;
+}
+
 class Handle {
   public:
     explicit Handle(HANDLE handle) : handle_(handle) {}
@@ -152,15 +196,15 @@ std::optional<Status> checkTarget(const QString& display, const std::wstring& na
     if (found == INVALID_FILE_ATTRIBUTES)
         return std::nullopt;
     if (found & FILE_ATTRIBUTE_DIRECTORY)
-        return failure(Fault::NotRegularFile, folderReason());
+        return failure(Fault::NotRegularFile, reasons::folder());
     attributes = found;
     return std::nullopt;
 }
 
 // Returns 0 or the error of the write that failed.
-DWORD writeAll(HANDLE file, const QByteArray& bytes)
+DWORD writeAll(HANDLE file, QByteArrayView bytes)
 {
-    const char* data = bytes.constData();
+    const char* data = bytes.data();
     qsizetype left = bytes.size();
     while (left > 0) {
         const DWORD chunk = DWORD(std::min<qsizetype>(left, 1 << 30));
@@ -177,48 +221,69 @@ DWORD writeAll(HANDLE file, const QByteArray& bytes)
 
 } // namespace
 
-ReadResult readArticleFile(const QString& path)
+Status readFile(const QString& path, QByteArray& bytes)
 {
     if (path.isEmpty())
-        return {failure(Fault::CannotOpen, systemReason(ERROR_FILE_NOT_FOUND)), {}};
+        return failure(Fault::CannotOpen, DWORD(ERROR_FILE_NOT_FOUND));
     const QString display = displayPath(path);
     const std::wstring native = systemPath(display);
     DWORD attributes = 0;
+    if (std::optional<Status> refused = planned(Call::Stat, Fault::CannotOpen))
+        return *refused;
     if (std::optional<Status> refused = checkTarget(display, native, attributes))
-        return {*refused, {}};
+        return *refused;
+    // Looked at before it is opened, so a file over the limit is neither opened nor read.
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExW(native.c_str(), GetFileExInfoStandard, &data)) {
+        const qint64 size = (qint64(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        if (size > kLargestFile)
+            return failure(Fault::TooLarge, reasons::tooLarge(size));
+    }
 
+    if (std::optional<Status> refused = planned(Call::Open, Fault::CannotOpen))
+        return *refused;
     Handle file(CreateFileW(native.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                             FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file.valid())
-        return {failure(Fault::CannotOpen, systemReason(GetLastError())), {}};
+        return failure(Fault::CannotOpen, GetLastError());
     // Checked on the open handle too, so a device put in the file's place cannot be read.
     if (GetFileType(file.get()) != FILE_TYPE_DISK)
-        return {failure(Fault::NotRegularFile, deviceReason()), {}};
+        return failure(Fault::NotRegularFile, deviceReason());
 
     LARGE_INTEGER size{};
     if (!GetFileSizeEx(file.get(), &size))
-        return {failure(Fault::CannotRead, systemReason(GetLastError())), {}};
-    QByteArray bytes;
+        return failure(Fault::CannotRead, GetLastError());
+    if (size.QuadPart > kLargestFile)
+        return failure(Fault::TooLarge, reasons::tooLarge(size.QuadPart));
+    faults::allocationPoint();
+    bytes.clear();
     bytes.reserve(qsizetype(size.QuadPart));
     std::array<char, 1 << 16> block{};
     while (true) {
+        if (std::optional<Status> refused = planned(Call::Read, Fault::CannotRead)) {
+            bytes.clear();
+            return *refused;
+        }
         DWORD got = 0;
-        if (!ReadFile(file.get(), block.data(), DWORD(block.size()), &got, nullptr))
-            return {failure(Fault::CannotRead, systemReason(GetLastError())), {}};
+        if (!ReadFile(file.get(), block.data(), DWORD(block.size()), &got, nullptr)) {
+            bytes.clear();
+            return failure(Fault::CannotRead, GetLastError());
+        }
         if (got == 0)
             break;
+        if (bytes.size() + got > kLargestFile) {
+            bytes.clear();
+            return failure(Fault::TooLarge, reasons::tooLarge(kLargestFile + 1));
+        }
         bytes.append(block.data(), got);
     }
-    file.close();
-    std::optional<QString> text = articleFromFileBytes(bytes);
-    return {{}, std::move(*text)};
+    return {};
 }
 
-Status writeArticleFile(const QString& path, QStringView article)
+Status writeFile(const QString& path, QByteArrayView bytes)
 {
-    const std::optional<QByteArray> bytes = fileBytesFromArticle(article);
     if (path.isEmpty())
-        return failure(Fault::CannotOpen, systemReason(ERROR_INVALID_NAME));
+        return failure(Fault::CannotOpen, DWORD(ERROR_INVALID_NAME));
     const QString display = displayPath(path);
     if (display.size() >= MAX_PATH)
         return failure(Fault::CannotOpen, longPathReason());
@@ -227,18 +292,20 @@ Status writeArticleFile(const QString& path, QStringView article)
     if (std::optional<Status> refused = checkTarget(display, native, attributes))
         return *refused;
     if (attributes & FILE_ATTRIBUTE_READONLY)
-        return failure(Fault::CannotOpen, readOnlyReason());
+        return {Fault::CannotOpen, EACCES, readOnlyReason()};
     if (attributes != 0) {
         // Replacing the file needs delete access to it, which another program holding it open
         // denies; asked before anything is written.
         Handle probe(CreateFileW(native.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
         if (!probe.valid())
-            return failure(Fault::CannotOpen, systemReason(GetLastError()));
+            return failure(Fault::CannotOpen, GetLastError());
     }
 
     // The temporary file, beside the target so that replacing it is a rename on one volume.
     const QString folder = display.left(display.lastIndexOf(u'\\') + 1);
+    if (std::optional<Status> refused = planned(Call::TemporaryFile, Fault::CannotOpen))
+        return *refused;
     std::wstring temporary;
     HANDLE created = INVALID_HANDLE_VALUE;
     DWORD error = ERROR_FILE_EXISTS;
@@ -251,20 +318,26 @@ Status writeArticleFile(const QString& path, QStringView article)
     }
     Handle file(created);
     if (!file.valid())
-        return failure(Fault::CannotOpen, systemReason(error));
+        return failure(Fault::CannotOpen, error);
 
-    error = writeAll(file.get(), *bytes);
-    if (error == 0 && !FlushFileBuffers(file.get()))
-        error = GetLastError();
-    if (const DWORD closed = file.close(); error == 0)
-        error = closed;
-    if (error == 0 && !MoveFileExW(temporary.c_str(), native.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-        error = GetLastError();
-    if (error != 0) {
+    std::optional<Status> refused = planned(Call::Write, Fault::CannotWrite);
+    if (!refused && (error = writeAll(file.get(), bytes)) != 0)
+        refused = failure(Fault::CannotWrite, error);
+    if (!refused)
+        refused = planned(Call::Sync, Fault::CannotWrite);
+    if (!refused && !FlushFileBuffers(file.get()))
+        refused = failure(Fault::CannotWrite, GetLastError());
+    if (const DWORD closed = file.close(); !refused && closed != 0)
+        refused = failure(Fault::CannotWrite, closed);
+    if (!refused)
+        refused = planned(Call::Rename, Fault::CannotWrite);
+    if (!refused && !MoveFileExW(temporary.c_str(), native.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        refused = failure(Fault::CannotWrite, GetLastError());
+    if (refused) {
         DeleteFileW(temporary.c_str());
-        return failure(Fault::CannotWrite, systemReason(error));
+        return *refused;
     }
     return {};
 }
 
-} // namespace tavremik::articlefile
+} // namespace tavremik::articlefile::platform
