@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include <windows.h>
 
@@ -20,10 +21,22 @@ namespace {
 struct ToolRun {
     DWORD exitCode = 0;
     std::string out;
+    std::string err;
 };
 
-// Runs the tool beside this test with the given command line tail, reading its stdout.
-ToolRun runTool(const std::wstring& arguments)
+std::string readAll(HANDLE pipe)
+{
+    std::string text;
+    char block[4096];
+    DWORD got = 0;
+    while (ReadFile(pipe, block, sizeof block, &got, nullptr) && got > 0)
+        text.append(block, got);
+    return text;
+}
+
+// Runs the tool beside this test with the given command line tail, reading its stdout and
+// stderr; with stdoutGone the reading end of stdout is closed before the tool writes.
+ToolRun runTool(const std::wstring& arguments, bool stdoutGone = false)
 {
     wchar_t self[MAX_PATH] = {};
     GetModuleFileNameW(nullptr, self, MAX_PATH);
@@ -32,31 +45,38 @@ ToolRun runTool(const std::wstring& arguments)
     std::wstring commandLine = L"\"" + tool + L"\" " + arguments;
 
     SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
-    HANDLE readEnd = nullptr;
-    HANDLE writeEnd = nullptr;
-    EXPECT_TRUE(CreatePipe(&readEnd, &writeEnd, &inherit, 0));
-    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    HANDLE outRead = nullptr;
+    HANDLE outWrite = nullptr;
+    HANDLE errRead = nullptr;
+    HANDLE errWrite = nullptr;
+    EXPECT_TRUE(CreatePipe(&outRead, &outWrite, &inherit, 0));
+    EXPECT_TRUE(CreatePipe(&errRead, &errWrite, &inherit, 1 << 16));
+    SetHandleInformation(outRead, HANDLE_FLAG_INHERIT, 0);
+    SetHandleInformation(errRead, HANDLE_FLAG_INHERIT, 0);
+    if (stdoutGone)
+        CloseHandle(std::exchange(outRead, nullptr));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = writeEnd;
-    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    startup.hStdOutput = outWrite;
+    startup.hStdError = errWrite;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     PROCESS_INFORMATION process{};
     ToolRun run;
     const BOOL started = CreateProcessW(tool.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
                                         &startup, &process);
-    CloseHandle(writeEnd);
+    CloseHandle(outWrite);
+    CloseHandle(errWrite);
     EXPECT_TRUE(started) << GetLastError();
-    if (!started) {
-        CloseHandle(readEnd);
+    if (started && outRead)
+        run.out = readAll(outRead);
+    if (started)
+        run.err = readAll(errRead);
+    if (outRead)
+        CloseHandle(outRead);
+    CloseHandle(errRead);
+    if (!started)
         return run;
-    }
-    char block[4096];
-    DWORD got = 0;
-    while (ReadFile(readEnd, block, sizeof block, &got, nullptr) && got > 0)
-        run.out.append(block, got);
-    CloseHandle(readEnd);
     WaitForSingleObject(process.hProcess, INFINITE);
     GetExitCodeProcess(process.hProcess, &run.exitCode);
     CloseHandle(process.hProcess);
@@ -73,8 +93,19 @@ TEST(ToolOnWindows, StdoutIsTheComposedBytesExactly)
         const ToolRun run = runTool(wide);
         const cli::Result expected = cli::run(arguments);
         EXPECT_EQ(run.exitCode, 0u);
+        EXPECT_EQ(run.err, "");
         ASSERT_EQ(run.out.size(), expected.out.size()) << "CR LF became CR CR LF?";
         EXPECT_TRUE(run.out == expected.out);
+    }
+}
+
+TEST(ToolOnWindows, AStdoutNobodyReadsFailsWithOneMessage)
+{
+    for (const std::wstring& arguments : {std::wstring(L"--topic I --whole"), std::wstring(L"--list")}) {
+        const ToolRun run = runTool(arguments, true);
+        EXPECT_EQ(run.exitCode, 2u);
+        EXPECT_EQ(run.err.rfind("tavremik-compose: не удалось записать стандартный вывод: ", 0), 0u) << run.err;
+        EXPECT_EQ(run.err.find('\n'), run.err.size() - 1) << run.err;
     }
 }
 
