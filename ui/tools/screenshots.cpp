@@ -6,6 +6,7 @@
 #include "form3.h"
 #include "form4.h"
 #include "form5.h"
+#include "qttranslations.h"
 #include "tabcontrol.h"
 #include "twips.h"
 #include "widgets.h"
@@ -47,6 +48,7 @@ template <typename T> T* child(QWidget* window, const char* name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    installQtTranslations();
     QApplication::setWindowIcon(programIcon());
     QApplication::setFont(designFont(8.25));
     QApplication::setQuitOnLastWindowClosed(false);
