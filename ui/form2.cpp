@@ -196,6 +196,8 @@ void Form2::buildTopicTab(TopicId topic)
     button->setIcon(programIcon());
     button->setIconSize(QSize(32, 32));
     button->setGeometry(twipsRect(layout.button.x, layout.button.y, 975, 495));
+    // Enter presses the focused button as the space bar does; Qt does that by itself only in dialogs.
+    button->setAutoDefault(true);
     const QString tabCaption = fromCore(builtInCatalogue().topic(topic).tabCaption).trimmed();
     button->setAccessibleName(QStringLiteral("Составить статью: ") + tabCaption);
     button->setToolTip(button->accessibleName());
