@@ -19,11 +19,13 @@ QString installQtTranslations()
 {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     for (const QString& folder : qtTranslationFolders()) {
-        const QString file = QDir(folder).filePath(kQtTranslationFile);
-        auto* translator = new QTranslator(QCoreApplication::instance());
-        if (translator->load(file) && QCoreApplication::installTranslator(translator))
-            return file;
-        delete translator;
+        for (const QString& name : kQtTranslationFiles) {
+            const QString file = QDir(folder).filePath(name);
+            auto* translator = new QTranslator(QCoreApplication::instance());
+            if (translator->load(file) && QCoreApplication::installTranslator(translator))
+                return file;
+            delete translator;
+        }
     }
     return {};
 }

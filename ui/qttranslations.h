@@ -6,17 +6,17 @@
 namespace tavremik::ui {
 
 // The program is Russian only, so Qt's own texts (the buttons of message boxes, the file
-// dialogs, the text box's context menu) are Russian whatever the user's locale.
-inline const QString kQtTranslationFile = QStringLiteral("qtbase_ru.qm");
+// dialogs, the text box's context menu) are Russian whatever the user's locale. They are in
+// qtbase_ru.qm; a program shipped with its Qt libraries may carry them merged into qt_ru.qm.
+inline const QStringList kQtTranslationFiles{QStringLiteral("qtbase_ru.qm"), QStringLiteral("qt_ru.qm")};
 
-// Where Qt's translations are looked for, first match wins: beside the program, in a
-// "translations" folder beside it (as a program shipped with its Qt libraries carries them),
-// then Qt's own translations folder.
+// Where Qt's translations are looked for, in this order: beside the program, in a
+// "translations" folder beside it, then Qt's own translations folder.
 QStringList qtTranslationFolders();
 
-// Loads the first kQtTranslationFile of qtTranslationFolders() into the application and makes
-// Russian the default locale for numbers and dates. Returns the file loaded, or empty when
-// none was found; the program then shows Qt's texts in English.
+// Loads the first of kQtTranslationFiles found in qtTranslationFolders() into the application
+// and makes Russian the default locale. Returns the file loaded, or empty when none was found;
+// the program then shows Qt's texts in English.
 QString installQtTranslations();
 
 } // namespace tavremik::ui

@@ -9,12 +9,17 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTreeView>
 
@@ -58,6 +63,8 @@ class RussianTextsTest : public QObject {
     void fileDialogOfTheArticleWindow();
     void messageBoxButtons();
     void contextMenuOfText1();
+    void translationsBesideTheProgramComeFirst_data();
+    void translationsBesideTheProgramComeFirst();
 };
 
 void RussianTextsTest::initTestCase()
@@ -128,6 +135,31 @@ void RussianTextsTest::contextMenuOfText1()
     QVERIFY(items.contains(testing::q(u"Вставить")));
     for (const QString& item : items)
         QVERIFY2(!hasLatinLetters(item), qPrintable(items.join(u'|')));
+}
+
+void RussianTextsTest::translationsBesideTheProgramComeFirst_data()
+{
+    QTest::addColumn<QString>("shipped");
+    QTest::newRow("beside the program") << QStringLiteral("qtbase_ru.qm");
+    QTest::newRow("merged, in translations") << QStringLiteral("translations/qt_ru.qm");
+}
+
+// A program shipped with its Qt libraries carries the file itself: that one wins over Qt's own.
+void RussianTextsTest::translationsBesideTheProgramComeFirst()
+{
+    QFETCH(QString, shipped);
+    const QDir beside(QCoreApplication::applicationDirPath());
+    const QString path = beside.filePath(shipped);
+    if (QFileInfo::exists(path) || beside.exists(QStringLiteral("translations")))
+        QSKIP("a translation is shipped beside the test already");
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(path);
+        beside.rmdir(QStringLiteral("translations"));
+    });
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(QFile::copy(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_ru.qm")),
+                        path));
+    QCOMPARE(installQtTranslations(), path);
 }
 
 int main(int argc, char** argv)
