@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QStyle>
 #include <QTextBlock>
@@ -178,6 +179,9 @@ void FindBar::find(bool forward)
     match.setPosition(static_cast<int>(at + matcher.size()), QTextCursor::KeepAnchor);
     edit_->setTextCursor(match);
     edit_->centerCursor();
+    // Lines start at the left edge: scroll sideways only as far as the match needs.
+    edit_->horizontalScrollBar()->setValue(0);
+    edit_->ensureCursorVisible();
     status_->setText(note);
     markMatches();
 }

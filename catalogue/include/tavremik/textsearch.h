@@ -17,6 +17,10 @@ namespace tavremik {
 // lower case for ASCII, Latin-1 and Cyrillic letters as well.
 constexpr char16_t searchFold(char16_t c, bool matchCase)
 {
+    // Lower-case Cyrillic letters, the space and the ASCII punctuation and digits stand as they are.
+    if ((c >= u'\u0430' && c <= u'\u044F') || (c >= u' ' && c < u'A')) {
+        return c;
+    }
     if (c == u'\u0451') {
         return u'\u0435';
     }
@@ -68,6 +72,12 @@ private:
 
     std::u16string needle_;
     bool matchCase_;
+    // The needle's least common character (by Russian letter frequency), where a scan looks
+    // first, and its raw forms ("е": е, Е, ё, Ё), repeated to fill the array, so the scan
+    // compares raw characters and folds only where one of them stands.
+    std::size_t anchor_ = 0;
+    char16_t forms_[4] = {};
+    std::size_t formCount_ = 0;
 };
 
 // One line of a section text that holds every term.
