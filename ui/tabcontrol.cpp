@@ -26,7 +26,7 @@ class PageTabListInterface : public QAccessibleWidget {
     QAccessibleInterface* child(int index) const override
     {
         return index >= 0 && index < tabs()->count() ? QAccessible::queryAccessibleInterface(tabs()->tabButton(index))
-                                                      : nullptr;
+                                                     : nullptr;
     }
     int indexOfChild(const QAccessibleInterface* child) const override
     {
@@ -39,7 +39,7 @@ class PageTabListInterface : public QAccessibleWidget {
         // A point on the page area lies within the current tab's page.
         const QWidget* page = tabs()->page(tabs()->currentIndex());
         return QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).contains(x, y) ? child(tabs()->currentIndex())
-                                                                                     : nullptr;
+                                                                                   : nullptr;
     }
 
   private:
@@ -78,8 +78,7 @@ class PageTabInterface : public QAccessibleWidget {
     {
         return child && page() && child->object() == page() ? 0 : -1;
     }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         auto found = QAccessibleWidget::relations(match);
         if ((match & QAccessible::Controlled) && page())
@@ -95,7 +94,8 @@ class PageTabInterface : public QAccessibleWidget {
     void doAction(const QString& action) override
     {
         // A tab cannot be unselected: both actions make it the current tab.
-        if (action == QAccessibleActionInterface::pressAction() || action == QAccessibleActionInterface::toggleAction()) {
+        if (action == QAccessibleActionInterface::pressAction() ||
+            action == QAccessibleActionInterface::toggleAction()) {
             if (TabControl* tabs = tabControlOf(tab()); tabs && tab()->isEnabled())
                 tabs->setCurrentIndex(tabs->indexOf(tab()));
             return;
@@ -126,8 +126,7 @@ class TabPageInterface : public QAccessibleWidget {
     {
         return tab() ? QAccessible::queryAccessibleInterface(tab()) : QAccessibleWidget::parent();
     }
-    QList<QPair<QAccessibleInterface*, QAccessible::Relation>>
-    relations(QAccessible::Relation match) const override
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
     {
         auto found = QAccessibleWidget::relations(match);
         if (QAccessibleInterface* label = tab() ? QAccessible::queryAccessibleInterface(tab()) : nullptr) {

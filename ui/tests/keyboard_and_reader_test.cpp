@@ -103,10 +103,22 @@ QStringList pageTabListOf(const QList<TreeLine>& lines, QAccessibleInterface** l
 }
 
 const char16_t* const kTabNames[] = {
-    u"Рефлюкс-эзофагит",     u"Язвы желудка и 12 п.к.",   u"Гастрит антрум- и фунд", u"Целиакия",
-    u"Язвенный колит",       u"Дивертикулярная б-нь",     u"С-м раздражённой кишки", u"Гепатиты",
-    u"Постхолецистэктомический с-м", u"Панкреатиты",      u"Дистрофии",              u"Желчнокамен.  б-нь",
-    u"Холецистит",           u"Фиброзы и циррозы",        u"С-мы оперированного ж-ка", u"Дополнительно",
+    u"Рефлюкс-эзофагит",
+    u"Язвы желудка и 12 п.к.",
+    u"Гастрит антрум- и фунд",
+    u"Целиакия",
+    u"Язвенный колит",
+    u"Дивертикулярная б-нь",
+    u"С-м раздражённой кишки",
+    u"Гепатиты",
+    u"Постхолецистэктомический с-м",
+    u"Панкреатиты",
+    u"Дистрофии",
+    u"Желчнокамен.  б-нь",
+    u"Холецистит",
+    u"Фиброзы и циррозы",
+    u"С-мы оперированного ж-ка",
+    u"Дополнительно",
 };
 
 } // namespace
@@ -289,7 +301,8 @@ void KeyboardAndReaderTest::selectionWindowIsAPageTabListToScreenReaders()
         QVERIFY(controller.size() == 1 && controller.first().first == tab);
     }
     // A control on a page is found under that page's tab.
-    QAccessibleInterface* box = QAccessible::queryAccessibleInterface(child<QCheckBox>(form, QStringLiteral("Check48")));
+    QAccessibleInterface* box =
+        QAccessible::queryAccessibleInterface(child<QCheckBox>(form, QStringLiteral("Check48")));
     QCOMPARE(box->parent()->parent(), list->child(7));
 }
 

@@ -11,8 +11,8 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLibraryInfo>
 #include <QMenu>
@@ -92,9 +92,10 @@ void RussianTextsTest::fileDialogOfTheArticleWindow()
     dialog->show();
 
     auto* buttons = child<QDialogButtonBox>(dialog, QStringLiteral("buttonBox"));
-    QCOMPARE(shown(buttons->button(mode == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open)
-                       ->text()),
-             accept);
+    QCOMPARE(
+        shown(
+            buttons->button(mode == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open)->text()),
+        accept);
     QCOMPARE(shown(buttons->button(QDialogButtonBox::Cancel)->text()), testing::q(u"Отмена"));
     QCOMPARE(shown(child<QLabel>(dialog, QStringLiteral("fileNameLabel"))->text()), testing::q(u"Имя файла:"));
     for (const char* name : {"lookInLabel", "fileTypeLabel"}) {
@@ -116,8 +117,10 @@ void RussianTextsTest::messageBoxButtons()
 {
     QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Тавремик"), QStringLiteral("?"),
                     QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
-    const std::pair<QMessageBox::StandardButton, const char16_t*> expected[] = {
-        {QMessageBox::Yes, u"Да"}, {QMessageBox::No, u"Нет"}, {QMessageBox::Ok, u"OK"}, {QMessageBox::Cancel, u"Отмена"}};
+    const std::pair<QMessageBox::StandardButton, const char16_t*> expected[] = {{QMessageBox::Yes, u"Да"},
+                                                                                {QMessageBox::No, u"Нет"},
+                                                                                {QMessageBox::Ok, u"OK"},
+                                                                                {QMessageBox::Cancel, u"Отмена"}};
     for (const auto& [button, text] : expected)
         QCOMPARE(shown(box.button(button)->text()), testing::q(text));
 }
@@ -157,8 +160,8 @@ void RussianTextsTest::translationsBesideTheProgramComeFirst()
         beside.rmdir(QStringLiteral("translations"));
     });
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QVERIFY(QFile::copy(QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_ru.qm")),
-                        path));
+    QVERIFY(QFile::copy(
+        QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_ru.qm")), path));
     QCOMPARE(installQtTranslations(), path);
 }
 

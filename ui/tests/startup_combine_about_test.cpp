@@ -302,7 +302,8 @@ void StartupCombineAboutTest::centredControlsStayCentredWhenTheirWindowWidens()
     const QMargins frame = frameMargins(combine);
     // "Постхолецистэктомический с-м" is longer than the design's column.
     QVERIFY(combine->width() > twipsToPixels(3090) - frame.left() - frame.right());
-    const std::pair<const char*, QSize> designed[] = {{"Label1", twipsSize(2655, 375)}, {"Label2", twipsSize(2295, 255)}};
+    const std::pair<const char*, QSize> designed[] = {{"Label1", twipsSize(2655, 375)},
+                                                      {"Label2", twipsSize(2295, 255)}};
     for (const auto& [name, size] : designed) {
         const QWidget* control = child<QWidget>(combine, QString::fromLatin1(name));
         QCOMPARE(control->size(), size);
@@ -315,8 +316,9 @@ void StartupCombineAboutTest::centredControlsStayCentredWhenTheirWindowWidens()
     auto* addresses = child<QLabel>(about, QStringLiteral("Label2"));
     const QRect design = twipsRect(1313, 1920, 2055, 495);
     QVERIFY(addresses->width() >= design.width());
-    QVERIFY2(std::abs(addresses->geometry().center().x() - design.center().x()) <= 1,
-             qPrintable(QStringLiteral("%1 against %2").arg(addresses->geometry().center().x()).arg(design.center().x())));
+    QVERIFY2(
+        std::abs(addresses->geometry().center().x() - design.center().x()) <= 1,
+        qPrintable(QStringLiteral("%1 against %2").arg(addresses->geometry().center().x()).arg(design.center().x())));
     QCOMPARE(addresses->accessibleName(), QStringLiteral(" https://tavremik.example.org   team@tavremik.example.org"));
     // Each line fits whole and is set in by the caption's one space, so the lines stand flush.
     for (const QString& line : addresses->text().split(u'\n')) {
