@@ -173,7 +173,7 @@ void announceSelection(TabButton* tab)
 TabButton::TabButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
     setText(caption);
-    setAccessibleName(caption);
+    setAccessibleName(visibleCaption());
     setCheckable(true);
     setAutoExclusive(true);
     setFocusPolicy(Qt::StrongFocus);
