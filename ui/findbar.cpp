@@ -1,6 +1,7 @@
 #include "findbar.h"
 
 #include "tavremik/textsearch.h"
+#include "widgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -56,6 +57,7 @@ FindBar::FindBar(QPlainTextEdit* edit, QWidget* parent)
     close_->setToolTip(close_->accessibleName());
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setAutoRaise(true);
+    pressOnEnter(close_);
     status_->setObjectName(QStringLiteral("FindStatus"));
     status_->setAccessibleName(QStringLiteral("Итог поиска"));
 

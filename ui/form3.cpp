@@ -118,6 +118,7 @@ void Form3::buildToolbar(QWidget* client)
         button->setAccessibleName(QString::fromUtf8(entry.description));
         button->setToolTip(button->accessibleName());
         connect(button, &QToolButton::clicked, this, [this, key] { toolbarButtonClick(key); });
+        pressOnEnter(button);
         x += buttonSize.width();
     }
 

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -205,7 +206,7 @@ void KeyboardAndReaderTest::enterAndSpacePressEveryPushButton_data()
     const struct {
         const char* window;
         int buttons;
-    } windows[] = {{"Form2", 16}, {"Form5", 1}, {"Form4", 1}, {"Form3", 2}};
+    } windows[] = {{"Form2", 16}, {"Form5", 1}, {"Form4", 1}, {"Form3", 8}};
     const struct {
         const char* name;
         Qt::Key key;
@@ -219,8 +220,8 @@ void KeyboardAndReaderTest::enterAndSpacePressEveryPushButton_data()
                 << QString::fromLatin1(window.window) << window.buttons << int(key.key) << int(key.modifiers);
 }
 
-// Every push button of a window, topic buttons and label buttons alike, is pressed once by the
-// key while it has the focus.
+// Every button of a window, topic buttons, label buttons and toolbar buttons alike, is pressed
+// once by the key while it has the focus.
 void KeyboardAndReaderTest::enterAndSpacePressEveryPushButton()
 {
     QFETCH(QString, window);
@@ -240,9 +241,14 @@ void KeyboardAndReaderTest::enterAndSpacePressEveryPushButton()
     };
     QWidget* form = open.at(window)();
     QVERIFY(QTest::qWaitForWindowActive(form));
-    const QList<QPushButton*> found = form->findChildren<QPushButton*>();
+    // Push buttons and the tool buttons that Tab reaches (the toolbar's, the find bar's close).
+    QList<QAbstractButton*> found;
+    for (QAbstractButton* button : form->findChildren<QAbstractButton*>())
+        if (qobject_cast<QPushButton*>(button) ||
+            (qobject_cast<QToolButton*>(button) && (button->focusPolicy() & Qt::TabFocus)))
+            found << button;
     QCOMPARE(found.size(), buttons);
-    for (QPushButton* button : found) {
+    for (QAbstractButton* button : found) {
         // Only the key's own press counts: what the button then does is tested elsewhere.
         QObject::disconnect(button, &QAbstractButton::clicked, nullptr, nullptr);
         bringForward(button);
