@@ -37,9 +37,11 @@ class PageTabListInterface : public QAccessibleWidget {
         if (QAccessibleInterface* tab = QAccessibleWidget::childAt(x, y))
             return tab;
         // A point on the page area lies within the current tab's page.
-        const QWidget* page = tabs()->page(tabs()->currentIndex());
-        return QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).contains(x, y) ? child(tabs()->currentIndex())
-                                                                                   : nullptr;
+        const int current = tabs()->currentIndex();
+        if (current < 0)
+            return nullptr;
+        const QWidget* page = tabs()->page(current);
+        return QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).contains(x, y) ? child(current) : nullptr;
     }
 
   private:
@@ -105,10 +107,12 @@ class PageTabInterface : public QAccessibleWidget {
 
   private:
     TabButton* tab() const { return static_cast<TabButton*>(widget()); }
+    // None while the tab control is still being built.
     QWidget* page() const
     {
         const TabControl* tabs = tabControlOf(tab());
-        return tabs ? tabs->page(tabs->indexOf(tab())) : nullptr;
+        const int index = tabs ? tabs->indexOf(tab()) : -1;
+        return index >= 0 ? tabs->page(index) : nullptr;
     }
 };
 
