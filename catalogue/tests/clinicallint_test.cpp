@@ -1,4 +1,5 @@
 #include "clinicallint.h"
+#include "sectioncases.h"
 
 #include "tavremik/compose.h"
 
@@ -10,21 +11,8 @@
 namespace tavremik::lint {
 namespace {
 
-struct SectionCase {
-    TopicId topic;
-    SectionKind kind;
-};
-
-std::vector<SectionCase> allSections()
-{
-    std::vector<SectionCase> cases;
-    for (const Topic& topic : builtInCatalogue().topics()) {
-        for (const SectionEntry& entry : topic.sectionGenerators) {
-            cases.push_back({topic.id, entry.kind});
-        }
-    }
-    return cases;
-}
+using tavremik::sectioncases::allSections;
+using tavremik::sectioncases::SectionCase;
 
 class ClinicalLint : public testing::TestWithParam<SectionCase> {};
 
@@ -39,10 +27,7 @@ TEST_P(ClinicalLint, SectionKeepsEveryRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ClinicalLint, testing::ValuesIn(allSections()),
-                         [](const testing::TestParamInfo<SectionCase>& info) {
-                             return std::string(romanNumeral(info.param.topic)) + "_" +
-                                    std::string(sectionKindName(info.param.kind));
-                         });
+                         tavremik::sectioncases::sectionName);
 
 // Each rule on a few lines written the way the first version of the catalogue wrote them, and
 // on the house wording that must pass. The lines are wrapped as a section would wrap them.
