@@ -25,6 +25,11 @@ void PainterArticlePrinter::setFontSize(qreal points)
         font_.setPointSizeF(points);
 }
 
+void PainterArticlePrinter::setJobName(const QString& name)
+{
+    printer_.setDocName(name);
+}
+
 bool PainterArticlePrinter::printText(const QString& article)
 {
     // A CR LF starts a new line; so does a lone CR or LF, which a printer would also move on.

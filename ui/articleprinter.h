@@ -17,6 +17,8 @@ class ArticlePrinter {
     virtual void setFontSize(qreal points) = 0;
     // False when the printer did not take the document.
     virtual bool printText(const QString& article) = 0;
+    // The name the print queue shows for the job; set before printText.
+    virtual void setJobName(const QString& /*name*/) {}
 };
 
 // Prints on a QPrinter from the top left of the first page. The font's face stays the printer's
@@ -29,6 +31,7 @@ class PainterArticlePrinter : public ArticlePrinter {
     void setFontItalic(bool italic) override;
     void setFontSize(qreal points) override;
     bool printText(const QString& article) override;
+    void setJobName(const QString& name) override;
 
     // False when the printer could not be started, or no text has been printed yet.
     [[nodiscard]] bool printed() const { return printed_; }

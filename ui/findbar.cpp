@@ -1,6 +1,7 @@
 #include "findbar.h"
 
 #include "tavremik/textsearch.h"
+#include "widgets.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -45,16 +46,18 @@ FindBar::FindBar(QPlainTextEdit* edit, QWidget* parent)
     text_->setClearButtonEnabled(true);
     next_->setObjectName(QStringLiteral("FindNext"));
     next_->setAccessibleName(QStringLiteral("Найти далее"));
-    next_->setAutoDefault(false);
+    // Enter presses a focused button as the space bar does, as on every button of the program.
+    next_->setAutoDefault(true);
     previous_->setObjectName(QStringLiteral("FindPrevious"));
     previous_->setAccessibleName(QStringLiteral("Найти назад"));
-    previous_->setAutoDefault(false);
+    previous_->setAutoDefault(true);
     matchCase_->setObjectName(QStringLiteral("FindMatchCase"));
     close_->setObjectName(QStringLiteral("FindClose"));
     close_->setAccessibleName(QStringLiteral("Закрыть поиск"));
     close_->setToolTip(close_->accessibleName());
     close_->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
     close_->setAutoRaise(true);
+    pressOnEnter(close_);
     status_->setObjectName(QStringLiteral("FindStatus"));
     status_->setAccessibleName(QStringLiteral("Итог поиска"));
 

@@ -15,6 +15,8 @@
 #include <QMenuBar>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tavremik::ui {
 
 namespace {
@@ -196,6 +198,8 @@ void Form2::buildTopicTab(TopicId topic)
     button->setIcon(programIcon());
     button->setIconSize(QSize(32, 32));
     button->setGeometry(twipsRect(layout.button.x, layout.button.y, 975, 495));
+    // Enter presses the focused button as the space bar does; Qt does that by itself only in dialogs.
+    button->setAutoDefault(true);
     const QString tabCaption = fromCore(builtInCatalogue().topic(topic).tabCaption).trimmed();
     button->setAccessibleName(QStringLiteral("Составить статью: ") + tabCaption);
     button->setToolTip(button->accessibleName());
@@ -216,11 +220,19 @@ void Form2::buildExtraTab()
     green.setColor(QPalette::WindowText, kDesignGreen);
     frame->setPalette(green);
 
+    // Positions inside the frame are measured from its top edge, with the frame's top line
+    // through the middle of its caption. Qt's style draws that line lower, below the caption,
+    // so the frame's contents come down by as much and keep their distance from the line.
+    frame->ensurePolished();
+    const int designLine = frame->fontMetrics().height() / 2;
+    const int styleLine = frame->contentsRect().top() - 1;
+    const int drop = std::max(0, styleLine - designLine);
+
     QLabel* heading = makeLabel(frame, QStringLiteral("Label4"), text::kLabIndicators);
     heading->setFont(designFont(8.25, true));
     heading->setPalette(plain);
     heading->setAlignment(Qt::AlignCenter);
-    heading->move(twipsToPixels(1800), twipsToPixels(240));
+    heading->move(twipsToPixels(1800), twipsToPixels(240) + drop);
     heading->adjustSize();
 
     struct Place {
@@ -242,7 +254,7 @@ void Form2::buildExtraTab()
         const int indicator = box->sizeHint().width() - box->fontMetrics().horizontalAdvance(caption);
         const int room = twipsToPixels(place.right - place.x) - indicator;
         box->setText(wrapAtSpaces(caption, box->fontMetrics(), room));
-        box->move(twipsToPixels(place.x), twipsToPixels(place.top));
+        box->move(twipsToPixels(place.x), twipsToPixels(place.top) + drop);
         box->adjustSize();
         labBoxes_.at(static_cast<std::size_t>(number - 1)) = box;
     }

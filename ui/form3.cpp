@@ -3,6 +3,7 @@
 #include "articleedit.h"
 #include "articlefilecommands.h"
 #include "findbar.h"
+#include "printjob.h"
 #include "sizecombo.h"
 #include "twips.h"
 #include "uitexts.h"
@@ -60,7 +61,7 @@ Form3::Form3(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(ne
     text_->setParent(client);
     text_->setFrameShape(QFrame::NoFrame);
     text_->setFont(designFont(kDesignFontSize));
-    files_ = new ArticleFileCommands(this, text_);
+    files_ = new ArticleFileCommands(this, text_, std::make_unique<ArticleWindowPlatform>(*this));
 
     buildMenus();
     buildToolbar(client);
@@ -117,6 +118,7 @@ void Form3::buildToolbar(QWidget* client)
         button->setAccessibleName(QString::fromUtf8(entry.description));
         button->setToolTip(button->accessibleName());
         connect(button, &QToolButton::clicked, this, [this, key] { toolbarButtonClick(key); });
+        pressOnEnter(button);
         x += buttonSize.width();
     }
 

@@ -8,6 +8,8 @@
 #include <QPixmap>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace tavremik::ui {
 
 namespace {
@@ -40,20 +42,25 @@ Form4::Form4() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::Windo
     credit->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     credit->setGeometry(twipsRect(2040, 240, 2415, 1215));
 
-    auto* addresses = makeLabel(this, QStringLiteral("Label2"),
-                                QLatin1Char(' ') + kWebAddress + QStringLiteral("   ") + kMailAddress);
+    // The caption is one space, the web address, three spaces and the e-mail address. When it
+    // does not fit on one line of the label, each address takes a line of its own, both set in
+    // by the caption's one space; the label widens for the longer line about its own centre.
+    const QString caption = QLatin1Char(' ') + kWebAddress + QStringLiteral("   ") + kMailAddress;
+    auto* addresses = makeLabel(this, QStringLiteral("Label2"), caption);
     QPalette blue = addresses->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
     addresses->setPalette(blue);
-    addresses->setWordWrap(true);
     addresses->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QRect addressBox = twipsRect(1313, 1920, 2055, 495);
-    // Each address stays whole on its line: the label widens for the longer one.
-    const int widest = std::max(addresses->fontMetrics().horizontalAdvance(QLatin1Char(' ') + kWebAddress),
-                                addresses->fontMetrics().horizontalAdvance(kMailAddress)) +
-                       2;
-    addressBox.setWidth(std::max(addressBox.width(), widest));
-    addressBox.setHeight(std::max(addressBox.height(), addresses->heightForWidth(addressBox.width())));
+    const QRect design = twipsRect(1313, 1920, 2055, 495);
+    const QFontMetrics metrics = addresses->fontMetrics();
+    const int room = design.width() - 2;
+    if (metrics.horizontalAdvance(caption) > room)
+        addresses->setText(QLatin1Char(' ') + kWebAddress + QLatin1Char('\n') + QLatin1Char(' ') + kMailAddress);
+    QRect addressBox = design;
+    const QSize shown = addresses->sizeHint();
+    addressBox.setWidth(std::max(design.width(), shown.width() + 2));
+    addressBox.setHeight(std::max(design.height(), shown.height()));
+    addressBox.moveLeft(design.center().x() - addressBox.width() / 2);
     addresses->setGeometry(addressBox);
 
     auto* ok = new QPushButton(text::kOk, this);

@@ -18,7 +18,9 @@ namespace tavremik::ui {
 
 namespace {
 const QSize kOuterSize(3090, 6450);
-}
+const QRect kHeading(240, 120, 2655, 375);
+const QRect kArticleLabel(360, 6120, 2295, 255);
+} // namespace
 
 Form5::Form5(WindowOwner& owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -30,13 +32,14 @@ Form5::Form5(WindowOwner& owner)
     setWindowIcon(programIcon());
     setFont(designFont(8.25));
 
-    QLabel* heading = makeLabel(this, QStringLiteral("Label1"), text::kCombineHeading);
+    heading_ = makeLabel(this, QStringLiteral("Label1"), text::kCombineHeading);
+    QLabel* heading = heading_;
     heading->setFont(designFont(8.25, true));
     QPalette blue = heading->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 192));
     heading->setPalette(blue);
     heading->setAlignment(Qt::AlignCenter);
-    heading->setGeometry(twipsRect(240, 120, 2655, 375));
+    heading->setGeometry(twipsRect(kHeading.x(), kHeading.y(), kHeading.width(), kHeading.height()));
 
     for (std::size_t i = 0; i < kCombineBoxes.size(); ++i) {
         const CombineBoxLayout& entry = kCombineBoxes.at(i);
@@ -48,12 +51,13 @@ Form5::Form5(WindowOwner& owner)
         boxes_.at(i) = box;
     }
 
-    auto* article = new LabelButton(text::kArticle, palette().color(QPalette::HighlightedText), kDesignGreen, this);
-    article->setObjectName(QStringLiteral("Label2"));
-    article->setGeometry(twipsRect(360, 6120, 2295, 255));
-    connect(article, &QPushButton::clicked, this, &Form5::composeCombined);
+    article_ = new LabelButton(text::kArticle, palette().color(QPalette::HighlightedText), kDesignGreen, this);
+    article_->setObjectName(QStringLiteral("Label2"));
+    article_->setGeometry(
+        twipsRect(kArticleLabel.x(), kArticleLabel.y(), kArticleLabel.width(), kArticleLabel.height()));
+    connect(article_, &QPushButton::clicked, this, &Form5::composeCombined);
 
-    fixOuterSize(this, kOuterSize, this, 0);
+    fixSize();
     // Shown at its design place, not centred.
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QPoint origin = screen ? screen->geometry().topLeft() : QPoint();
@@ -65,8 +69,20 @@ void Form5::showEvent(QShowEvent* event)
     QWidget::showEvent(event);
     if (!sized_) {
         sized_ = true;
-        fixOuterSize(this, kOuterSize, this, 0);
+        fixSize();
     }
+}
+
+void Form5::fixSize()
+{
+    fixOuterSize(this, kOuterSize, this, 0);
+    // The window widens when a box's caption is longer than the design's column; the heading
+    // and "Статья", centred in the design's window, are centred in the wider one, at their size.
+    const QMargins frame = frameMargins(this);
+    const int designClient = twipsToPixels(kOuterSize.width()) - frame.left() - frame.right();
+    for (const auto& [control, design] : {std::pair<QWidget*, QRect>{heading_, kHeading}, {article_, kArticleLabel}})
+        control->move(width() > designClient ? (width() - control->width()) / 2 : twipsToPixels(design.x()),
+                      control->y());
 }
 
 TopicSelection Form5::tickedTopics() const

@@ -6,9 +6,11 @@
 #include <tavremik/compose.h>
 
 class QCheckBox;
+class QLabel;
 
 namespace tavremik::ui {
 
+class LabelButton;
 class WindowOwner;
 
 // The combine window: whole articles of several topics in one article.
@@ -24,9 +26,12 @@ class Form5 : public QWidget {
 
   private:
     void composeCombined();
+    void fixSize();
 
     WindowOwner& owner_;
     std::array<QCheckBox*, kTopicCount> boxes_{};
+    QLabel* heading_ = nullptr;
+    LabelButton* article_ = nullptr;
     bool sized_ = false;
 };
 

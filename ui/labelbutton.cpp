@@ -3,8 +3,7 @@
 #include "twips.h"
 
 #include <QPainter>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
+#include <QPen>
 
 namespace tavremik::ui {
 
@@ -28,11 +27,11 @@ void LabelButton::paintEvent(QPaintEvent*)
     painter.setFont(font());
     painter.drawText(rect(), Qt::AlignCenter | Qt::TextWordWrap, text());
     if (hasFocus()) {
-        QStyleOptionFocusRect focus;
-        focus.initFrom(this);
-        focus.rect = rect().adjusted(1, 1, -1, -1);
-        focus.backgroundColor = background_;
-        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+        // The style's focus rectangle is lost on the green fill; a dotted frame inset in the
+        // text's own colour stands out as well as the caption does.
+        painter.setPen(QPen(text_, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(rect().adjusted(2, 2, -3, -3));
     }
 }
 

@@ -9,7 +9,7 @@ int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Тавремик"));
-    tavremik::ui::installQtTranslations(app);
+    tavremik::ui::installQtTranslations();
     QApplication::setWindowIcon(tavremik::ui::programIcon());
     QApplication::setFont(tavremik::ui::designFont(8.25));
     // The owner decides when the program ends: a window created hidden does not count.

@@ -1,23 +1,33 @@
 #include "qttranslations.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
 
 namespace tavremik::ui {
 
-bool installQtTranslations(QCoreApplication& app)
+QStringList qtTranslationFolders()
 {
-    auto* translator = new QTranslator(&app);
-    const QLocale russian(QLocale::Russian, QLocale::Russia);
-    for (const QString& folder : {QCoreApplication::applicationDirPath() + QStringLiteral("/translations"),
-                                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)}) {
-        if (translator->load(russian, QStringLiteral("qtbase"), QStringLiteral("_"), folder))
-            return QCoreApplication::installTranslator(translator);
+    const QString beside = QCoreApplication::applicationDirPath();
+    return {beside, QDir(beside).filePath(QStringLiteral("translations")),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)};
+}
+
+QString installQtTranslations()
+{
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    for (const QString& folder : qtTranslationFolders()) {
+        for (const QString& name : kQtTranslationFiles) {
+            const QString file = QDir(folder).filePath(name);
+            auto* translator = new QTranslator(QCoreApplication::instance());
+            if (translator->load(file) && QCoreApplication::installTranslator(translator))
+                return file;
+            delete translator;
+        }
     }
-    delete translator;
-    return false;
+    return {};
 }
 
 } // namespace tavremik::ui

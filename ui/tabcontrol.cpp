@@ -1,5 +1,7 @@
 #include "tabcontrol.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QStackedWidget>
@@ -10,10 +12,172 @@
 
 namespace tavremik::ui {
 
+namespace {
+
+// Screen readers meet the tab control as a page tab list; each page tab holds its page, is
+// selected while it is the current tab, and is chosen by its press (or toggle) action. The
+// pages hang under their tabs, not under the stack that shows them, so every object of a page
+// has the same place in the tree whichever way a reader walks it.
+class PageTabListInterface : public QAccessibleWidget {
+  public:
+    explicit PageTabListInterface(TabControl* tabs) : QAccessibleWidget(tabs, QAccessible::PageTabList) {}
+
+    int childCount() const override { return tabs()->count(); }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index >= 0 && index < tabs()->count() ? QAccessible::queryAccessibleInterface(tabs()->tabButton(index))
+                                                     : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && child->object() && child->object()->parent() == tabs() ? tabs()->indexOf(child->object()) : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override
+    {
+        if (QAccessibleInterface* tab = QAccessibleWidget::childAt(x, y))
+            return tab;
+        // A point on the page area lies within the current tab's page.
+        const int current = tabs()->currentIndex();
+        if (current < 0)
+            return nullptr;
+        const QWidget* page = tabs()->page(current);
+        return QRect(page->mapToGlobal(QPoint(0, 0)), page->size()).contains(x, y) ? child(current) : nullptr;
+    }
+
+  private:
+    TabControl* tabs() const { return static_cast<TabControl*>(widget()); }
+};
+
+TabControl* tabControlOf(const QWidget* tabOrPage)
+{
+    for (QObject* o = tabOrPage->parent(); o; o = o->parent())
+        if (auto* tabs = qobject_cast<TabControl*>(o))
+            return tabs;
+    return nullptr;
+}
+
+class PageTabInterface : public QAccessibleWidget {
+  public:
+    explicit PageTabInterface(TabButton* tab) : QAccessibleWidget(tab, QAccessible::PageTab) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        return t == QAccessible::Name ? tab()->visibleCaption() : QAccessibleWidget::text(t);
+    }
+    QAccessible::State state() const override
+    {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.selectable = true;
+        s.selected = tab()->isChecked();
+        return s;
+    }
+    int childCount() const override { return page() ? 1 : 0; }
+    QAccessibleInterface* child(int index) const override
+    {
+        return index == 0 && page() ? QAccessible::queryAccessibleInterface(page()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override
+    {
+        return child && page() && child->object() == page() ? 0 : -1;
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if ((match & QAccessible::Controlled) && page())
+            found.append({QAccessible::queryAccessibleInterface(page()), QAccessible::Controlled});
+        return found;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{QAccessibleActionInterface::pressAction(), QAccessibleActionInterface::toggleAction()} +
+               QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& action) override
+    {
+        // A tab cannot be unselected: both actions make it the current tab.
+        if (action == QAccessibleActionInterface::pressAction() ||
+            action == QAccessibleActionInterface::toggleAction()) {
+            if (TabControl* tabs = tabControlOf(tab()); tabs && tab()->isEnabled())
+                tabs->setCurrentIndex(tabs->indexOf(tab()));
+            return;
+        }
+        QAccessibleWidget::doAction(action);
+    }
+
+  private:
+    TabButton* tab() const { return static_cast<TabButton*>(widget()); }
+    // None while the tab control is still being built.
+    QWidget* page() const
+    {
+        const TabControl* tabs = tabControlOf(tab());
+        const int index = tabs ? tabs->indexOf(tab()) : -1;
+        return index >= 0 ? tabs->page(index) : nullptr;
+    }
+};
+
+class TabPageInterface : public QAccessibleWidget {
+  public:
+    explicit TabPageInterface(TabPage* page) : QAccessibleWidget(page, QAccessible::Pane) {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && tab())
+            return tab()->visibleCaption();
+        return QAccessibleWidget::text(t);
+    }
+    QAccessibleInterface* parent() const override
+    {
+        return tab() ? QAccessible::queryAccessibleInterface(tab()) : QAccessibleWidget::parent();
+    }
+    QList<QPair<QAccessibleInterface*, QAccessible::Relation>> relations(QAccessible::Relation match) const override
+    {
+        auto found = QAccessibleWidget::relations(match);
+        if (QAccessibleInterface* label = tab() ? QAccessible::queryAccessibleInterface(tab()) : nullptr) {
+            if (match & QAccessible::Controller)
+                found.append({label, QAccessible::Controller});
+            if (match & QAccessible::Label)
+                found.append({label, QAccessible::Label});
+        }
+        return found;
+    }
+
+  private:
+    TabButton* tab() const
+    {
+        const TabControl* tabs = tabControlOf(widget());
+        const int index = tabs ? tabs->indexOf(widget()) : -1;
+        return index >= 0 ? tabs->tabButton(index) : nullptr;
+    }
+};
+
+QAccessibleInterface* tabAccessibleFactory(const QString& className, QObject* object)
+{
+    if (!object || !object->isWidgetType())
+        return nullptr;
+    if (className == QLatin1String(TabControl::staticMetaObject.className()))
+        return new PageTabListInterface(static_cast<TabControl*>(object));
+    if (className == QLatin1String(TabButton::staticMetaObject.className()))
+        return new PageTabInterface(static_cast<TabButton*>(object));
+    if (className == QLatin1String(TabPage::staticMetaObject.className()))
+        return new TabPageInterface(static_cast<TabPage*>(object));
+    return nullptr;
+}
+
+void announceSelection(TabButton* tab)
+{
+    QAccessible::State selected;
+    selected.selected = true;
+    QAccessibleStateChangeEvent event(tab, selected);
+    QAccessible::updateAccessibility(&event);
+}
+
+} // namespace
+
 TabButton::TabButton(const QString& caption, QWidget* parent) : QAbstractButton(parent)
 {
     setText(caption);
-    setAccessibleName(caption);
+    setAccessibleName(visibleCaption());
     setCheckable(true);
     setAutoExclusive(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -89,8 +253,13 @@ void TabButton::keyPressEvent(QKeyEvent* event)
 TabControl::TabControl(const QStringList& captions, int tabsPerRow, int rowHeight, QWidget* parent)
     : QWidget(parent), stack_(new QStackedWidget(this)), tabsPerRow_(tabsPerRow), rowHeight_(rowHeight)
 {
+    static const bool factoryInstalled = [] {
+        QAccessible::installFactory(tabAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(factoryInstalled);
     for (int i = 0; i < captions.size(); ++i) {
-        auto* page = new QWidget;
+        auto* page = new TabPage;
         page->setObjectName(QStringLiteral("SSTab1Page%1").arg(i));
         stack_->addWidget(page);
         pages_.push_back(page);
@@ -112,6 +281,14 @@ TabControl::TabControl(const QStringList& captions, int tabsPerRow, int rowHeigh
     setCurrentIndex(0);
 }
 
+int TabControl::indexOf(const QObject* tabOrPage) const
+{
+    for (int i = 0; i < count(); ++i)
+        if (tabOrPage == tabButton(i) || tabOrPage == page(i))
+            return i;
+    return -1;
+}
+
 int TabControl::headerHeight() const
 {
     const int rows = (count() + tabsPerRow_ - 1) / tabsPerRow_;
@@ -122,12 +299,16 @@ void TabControl::setCurrentIndex(int index)
 {
     if (index < 0 || index >= count() || index == current_)
         return;
+    const int previous = current_;
     current_ = index;
     // As in a tab control, only the current tab is in the Tab chain; the arrows move between tabs.
     for (int i = 0; i < count(); ++i)
         tabButton(i)->setFocusPolicy(i == index ? Qt::StrongFocus : Qt::ClickFocus);
     tabButton(index)->setChecked(true);
     stack_->setCurrentIndex(index);
+    if (previous >= 0)
+        announceSelection(tabButton(previous));
+    announceSelection(tabButton(index));
     emit currentChanged(index);
 }
 

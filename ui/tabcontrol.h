@@ -26,10 +26,18 @@ class TabButton : public QAbstractButton {
     void keyPressEvent(QKeyEvent* event) override;
 };
 
+// The page of one tab; its own class so that screen readers find it under its tab.
+class TabPage : public QWidget {
+    Q_OBJECT
+  public:
+    using QWidget::QWidget;
+};
+
 // Tabs in several rows over one page area. Qt's tab bar keeps a single scrolling row, so the
 // rows are built here from buttons: the current tab is marked, a click or the arrow keys pick a
 // tab, and each page keeps its own controls. Controls on a page are placed in the tab control's
-// own coordinates; the rows of tabs stay above them.
+// own coordinates; the rows of tabs stay above them. Screen readers meet it as a page tab list
+// of page tabs, each holding its page, the current one selected.
 class TabControl : public QWidget {
     Q_OBJECT
   public:
@@ -41,6 +49,8 @@ class TabControl : public QWidget {
     [[nodiscard]] QWidget* page(int index) const { return pages_.at(static_cast<std::size_t>(index)); }
     [[nodiscard]] TabButton* tabButton(int index) const { return buttons_.at(static_cast<std::size_t>(index)); }
     [[nodiscard]] int headerHeight() const;
+    // The index of a tab's button or page; -1 for any other object.
+    [[nodiscard]] int indexOf(const QObject* tabOrPage) const;
 
   signals:
     void currentChanged(int index);

@@ -1,11 +1,38 @@
 #include "widgets.h"
 
+#include <QAbstractButton>
 #include <QCheckBox>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QStringList>
 
 namespace tavremik::ui {
+
+namespace {
+
+class EnterPresses : public QObject {
+  public:
+    using QObject::QObject;
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<const QKeyEvent*>(event);
+        if ((key->key() != Qt::Key_Return && key->key() != Qt::Key_Enter) ||
+            (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button || !button->isEnabled())
+            return false;
+        button->click();
+        return true;
+    }
+};
+
+} // namespace
 
 QIcon programIcon()
 {
@@ -56,6 +83,11 @@ QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& cap
     label->setObjectName(objectName);
     label->setAccessibleName(caption);
     return label;
+}
+
+void pressOnEnter(QAbstractButton* button)
+{
+    button->installEventFilter(new EnterPresses(button));
 }
 
 } // namespace tavremik::ui

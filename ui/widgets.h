@@ -4,6 +4,7 @@
 #include <QIcon>
 #include <QString>
 
+class QAbstractButton;
 class QCheckBox;
 class QFontMetrics;
 class QLabel;
@@ -23,5 +24,9 @@ QString wrapAtSpaces(const QString& caption, const QFontMetrics& metrics, int wi
 QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& caption);
 
 QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& caption);
+
+// Enter presses the button while it has the focus, as the space bar does. Push buttons do this
+// by themselves once they are auto-default; tool buttons, such as the toolbar's, need this.
+void pressOnEnter(QAbstractButton* button);
 
 } // namespace tavremik::ui

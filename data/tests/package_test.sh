@@ -30,6 +30,7 @@ for file in usr/share/applications/org.example.tavremik.desktop usr/share/metain
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 case "$depends" in *libc6*fonts-dejavu-core*|*fonts-dejavu-core*libc6*) ;; *) echo "Depends lacks shared libraries or fonts: $depends"; exit 1 ;; esac
+case "$depends" in *qt6-translations-l10n*) ;; *) echo "Depends lacks Qt's translations: $depends"; exit 1 ;; esac
 
 "${dpkg_root[@]}" --purge tavremik >/dev/null
 left=$(find "$root" -mindepth 1 -not -path "$root/var/lib/dpkg*" \( -type f -o -type l \))

@@ -1,6 +1,9 @@
 #include "articleedit.h"
+#include "articlefilecommands.h"
+#include "articleprinter.h"
 #include "form2.h"
 #include "form3.h"
+#include "printjob.h"
 #include "sizecombo.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
@@ -10,8 +13,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QPrinter>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <QWindow>
@@ -22,6 +30,22 @@ using namespace tavremik;
 using namespace tavremik::ui;
 using testing::child;
 using testing::settle;
+
+namespace {
+
+// The article window's own platform, with a PDF file standing in for the default printer.
+class PdfPrinterPlatform : public ArticleWindowPlatform {
+  public:
+    PdfPrinterPlatform(const QWidget& window, QPrinter& printer) : ArticleWindowPlatform(window), printer_(printer) {}
+
+  protected:
+    std::unique_ptr<ArticlePrinter> jobPrinter() override { return std::make_unique<PainterArticlePrinter>(printer_); }
+
+  private:
+    QPrinter& printer_;
+};
+
+} // namespace
 
 class ArticleWindowTest : public QObject {
     Q_OBJECT
@@ -58,6 +82,8 @@ class ArticleWindowTest : public QObject {
     void closeWindowDropsEverythingAndShowsSelection();
     void closingTheLastOpenWindowEndsTheProgram_data();
     void closingTheLastOpenWindowEndsTheProgram();
+    void printJobIsNamedAfterTheCaption_data();
+    void printJobIsNamedAfterTheCaption();
 };
 
 void ArticleWindowTest::freshWindowHasTheDesignState()
@@ -271,6 +297,47 @@ void ArticleWindowTest::closingTheLastOpenWindowEndsTheProgram()
     owner_->article()->close();
     settle();
     QCOMPARE(finished.count(), ends ? 1 : 0);
+}
+
+void ArticleWindowTest::printJobIsNamedAfterTheCaption_data()
+{
+    QTest::addColumn<int>("topic");
+    QTest::addColumn<QString>("job");
+    QTest::newRow("fresh window") << 0 << testing::q(u"Тавремик");
+    QTest::newRow("topic IV") << 4 << testing::q(u"Целиакия");
+    QTest::newRow("topic XV") << 15 << testing::q(u"С-мы оперированного желудка");
+    QTest::newRow("no caption") << -1 << testing::q(u"Тавремик");
+}
+
+void ArticleWindowTest::printJobIsNamedAfterTheCaption()
+{
+    QFETCH(int, topic);
+    QFETCH(QString, job);
+    if (topic > 0)
+        compose(topic, topic == 4 ? "Check29" : "Check95");
+    Form3* form = owner_->showArticle();
+    if (topic < 0)
+        form->setWindowTitle(QString());
+    QVERIFY(topic <= 0 || form->windowTitle() != testing::q(u"Тавремик"));
+
+    QTemporaryDir dir;
+    const QString pdf = dir.filePath(QStringLiteral("job.pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(pdf);
+    child<ArticleFileCommands>(form, QString())->setPlatform(std::make_unique<PdfPrinterPlatform>(*form, printer));
+    child<QAction>(form, QStringLiteral("mnuFile3"))->trigger();
+    QCOMPARE(printer.docName(), job);
+
+    // The name reaches the document itself, as a print queue would show it.
+    if (QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty())
+        QSKIP("pdfinfo (poppler-utils) is not installed");
+    QProcess info;
+    info.start(QStringLiteral("pdfinfo"), {pdf});
+    QVERIFY(info.waitForFinished(30000));
+    const QString shown = QString::fromUtf8(info.readAllStandardOutput());
+    const QRegularExpression title(QStringLiteral("^Title:\\s+(.*)$"), QRegularExpression::MultilineOption);
+    QCOMPARE(title.match(shown).captured(1), job);
 }
 
 QTEST_MAIN(ArticleWindowTest)

@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -124,6 +125,19 @@ void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled()
                 QVERIFY2(
                     !controls.at(a)->geometry().intersects(controls.at(b)->geometry()),
                     qPrintable(controls.at(a)->objectName() + QStringLiteral(" / ") + controls.at(b)->objectName()));
+    }
+    // Inside the frame, the heading and the seven boxes stand below its top line, clear of
+    // each other.
+    auto* frame = child<QGroupBox>(form, QStringLiteral("Frame1"));
+    const auto inFrame = frame->findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    QCOMPARE(inFrame.size(), 8);
+    for (qsizetype a = 0; a < inFrame.size(); ++a) {
+        const QRect place = inFrame.at(a)->geometry();
+        QVERIFY2(frame->rect().contains(place) && place.top() >= frame->contentsRect().top(),
+                 qPrintable(inFrame.at(a)->objectName()));
+        for (qsizetype b = a + 1; b < inFrame.size(); ++b)
+            QVERIFY2(!inFrame.at(a)->geometry().intersects(inFrame.at(b)->geometry()),
+                     qPrintable(inFrame.at(a)->objectName() + QStringLiteral(" / ") + inFrame.at(b)->objectName()));
     }
     for (int topic = 1; topic <= 15; ++topic) {
         auto* button = child<QPushButton>(form, QStringLiteral("Command%1").arg(topic));

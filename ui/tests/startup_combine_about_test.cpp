@@ -6,6 +6,7 @@
 #include "form5.h"
 #include "labelbutton.h"
 #include "tabcontrol.h"
+#include "twips.h"
 #include "windowowner.h"
 #include "windowtesting.h"
 
@@ -65,6 +66,7 @@ class StartupCombineAboutTest : public QObject {
     void aboutWindowKeys();
     void aboutWindowOutlivesTheWindowThatOpenedIt();
     void everyControlHasAnAccessibleName();
+    void centredControlsStayCentredWhenTheirWindowWidens();
 };
 
 void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow()
@@ -288,6 +290,40 @@ void StartupCombineAboutTest::everyControlHasAnAccessibleName()
             QVERIFY2(iface && !iface->text(QAccessible::Name).trimmed().isEmpty(),
                      qPrintable(window->objectName() + QLatin1Char('/') + w->objectName()));
         }
+    }
+}
+
+// The combine window's heading and "Статья" and the About window's address label stand centred
+// in the design; a window or label that grows for a long caption keeps them centred.
+void StartupCombineAboutTest::centredControlsStayCentredWhenTheirWindowWidens()
+{
+    Form5* combine = owner_->showCombine();
+    QVERIFY(QTest::qWaitForWindowExposed(combine));
+    const QMargins frame = frameMargins(combine);
+    // "Постхолецистэктомический с-м" is longer than the design's column.
+    QVERIFY(combine->width() > twipsToPixels(3090) - frame.left() - frame.right());
+    const std::pair<const char*, QSize> designed[] = {{"Label1", twipsSize(2655, 375)},
+                                                      {"Label2", twipsSize(2295, 255)}};
+    for (const auto& [name, size] : designed) {
+        const QWidget* control = child<QWidget>(combine, QString::fromLatin1(name));
+        QCOMPARE(control->size(), size);
+        const int left = control->x();
+        const int right = combine->width() - control->geometry().right() - 1;
+        QVERIFY2(std::abs(left - right) <= 1, qPrintable(QStringLiteral("%1: %2 | %3").arg(name).arg(left).arg(right)));
+    }
+
+    Form4* about = owner_->showAbout();
+    auto* addresses = child<QLabel>(about, QStringLiteral("Label2"));
+    const QRect design = twipsRect(1313, 1920, 2055, 495);
+    QVERIFY(addresses->width() >= design.width());
+    QVERIFY2(
+        std::abs(addresses->geometry().center().x() - design.center().x()) <= 1,
+        qPrintable(QStringLiteral("%1 against %2").arg(addresses->geometry().center().x()).arg(design.center().x())));
+    QCOMPARE(addresses->accessibleName(), QStringLiteral(" https://tavremik.example.org   team@tavremik.example.org"));
+    // Each line fits whole and is set in by the caption's one space, so the lines stand flush.
+    for (const QString& line : addresses->text().split(u'\n')) {
+        QVERIFY2(addresses->fontMetrics().horizontalAdvance(line) <= addresses->width(), qPrintable(line));
+        QVERIFY2(line.startsWith(u' ') && !line.startsWith(QStringLiteral("  ")), qPrintable(line));
     }
 }
 

@@ -1,43 +1,22 @@
-// The windows on Windows' own platform plug-in: the design font resolves to a scalable face with
-// Cyrillic at the design's sizes, and the article window's file dialog speaks Russian from the
-// qtbase_ru.qm shipped beside the program.
-#include "articleedit.h"
-#include "articlefilecommands.h"
-#include "qttranslations.h"
+// The windows on Windows' own platform plug-in, whose fonts come from the system: the design font
+// resolves to a scalable face with Cyrillic at the design's sizes.
 #include "twips.h"
 
 #include <QApplication>
-#include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QLabel>
-#include <QPushButton>
 #include <QTest>
 
 #include <cmath>
 
 using namespace tavremik::ui;
 
-namespace {
-
-bool hasCyrillic(const QString& text)
-{
-    for (QChar c : text)
-        if (c.unicode() >= 0x0410 && c.unicode() <= 0x044F)
-            return true;
-    return false;
-}
-
-} // namespace
-
 class WindowsPlatformTest : public QObject {
     Q_OBJECT
   private slots:
     void designFontIsScalableWithCyrillic_data();
     void designFontIsScalableWithCyrillic();
-    void fileDialogIsRussian();
 };
 
 void WindowsPlatformTest::designFontIsScalableWithCyrillic_data()
@@ -71,26 +50,6 @@ void WindowsPlatformTest::designFontIsScalableWithCyrillic()
         QVERIFY2(metrics.inFont(c), qPrintable(QString(c)));
     const int pixels = int(std::lround(points * logicalDpi() / 72.0));
     QVERIFY2(std::abs(info.pixelSize() - pixels) <= 1, qPrintable(QString::number(info.pixelSize())));
-}
-
-void WindowsPlatformTest::fileDialogIsRussian()
-{
-    QVERIFY(installQtTranslations(*QCoreApplication::instance()));
-    QWidget window;
-    auto* text = new ArticleEdit(&window);
-    auto* commands = new ArticleFileCommands(&window, text);
-    QFileDialog* dialog = commands->dialog();
-    dialog->setAcceptMode(QFileDialog::AcceptOpen);
-    auto* buttons = dialog->findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
-    QVERIFY(buttons);
-    const QList<QAbstractButton*> all = buttons->buttons();
-    QVERIFY(!all.isEmpty());
-    for (QAbstractButton* button : all)
-        QVERIFY2(hasCyrillic(button->text()), qPrintable(button->text()));
-    for (const char* name : {"lookInLabel", "fileNameLabel", "fileTypeLabel"}) {
-        auto* label = dialog->findChild<QLabel*>(QString::fromLatin1(name));
-        QVERIFY2(label && hasCyrillic(label->text()), name);
-    }
 }
 
 int main(int argc, char** argv)

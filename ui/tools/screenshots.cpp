@@ -60,6 +60,7 @@ template <typename T> T* child(QWidget* window, const char* name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    const bool russianQt = !installQtTranslations().isEmpty();
     QApplication::setWindowIcon(programIcon());
     QApplication::setFont(designFont(8.25));
     QApplication::setQuitOnLastWindowClosed(false);
@@ -67,7 +68,6 @@ int main(int argc, char** argv)
     QDir().mkpath(dir.path());
     // Each name gets this prefix: "windows-" for the pictures taken under Wine.
     prefix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
-    const bool russianQt = installQtTranslations(app);
 
     WindowOwner owner;
     bool ok = true;

@@ -1,0 +1,179 @@
+// Qt's own texts in the windows are Russian, under an English or a C locale alike.
+#include "articleedit.h"
+#include "articlefilecommands.h"
+#include "form3.h"
+#include "qttranslations.h"
+#include "windowowner.h"
+#include "windowtesting.h"
+
+#include <QAbstractItemModel>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLibraryInfo>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTest>
+#include <QTreeView>
+
+#include <memory>
+
+using namespace tavremik::ui;
+using testing::child;
+
+namespace {
+
+// A text a user reads: the mnemonic marks and the shortcut after a tab left off.
+QString shown(QString text)
+{
+    text = text.section(u'\t', 0, 0);
+    text.remove(u'&');
+    return text;
+}
+
+bool hasLatinLetters(const QString& text)
+{
+    static const QRegularExpression latin(QStringLiteral("[A-Za-z]"));
+    return text.contains(latin);
+}
+
+} // namespace
+
+class RussianTextsTest : public QObject {
+    Q_OBJECT
+    std::unique_ptr<WindowOwner> owner_;
+
+  private slots:
+    void initTestCase();
+    void init() { owner_ = std::make_unique<WindowOwner>(); }
+    void cleanup()
+    {
+        owner_.reset();
+        testing::settle();
+    }
+
+    void fileDialogOfTheArticleWindow_data();
+    void fileDialogOfTheArticleWindow();
+    void messageBoxButtons();
+    void contextMenuOfText1();
+    void translationsBesideTheProgramComeFirst_data();
+    void translationsBesideTheProgramComeFirst();
+};
+
+void RussianTextsTest::initTestCase()
+{
+    const QString loaded = installQtTranslations();
+    QVERIFY2(loaded.endsWith(QStringLiteral("/qtbase_ru.qm")), qPrintable(loaded));
+    QCOMPARE(QLocale().language(), QLocale::Russian);
+}
+
+void RussianTextsTest::fileDialogOfTheArticleWindow_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("accept");
+    QTest::newRow("open") << int(QFileDialog::AcceptOpen) << testing::q(u"Открыть");
+    QTest::newRow("save") << int(QFileDialog::AcceptSave) << testing::q(u"Сохранить");
+}
+
+void RussianTextsTest::fileDialogOfTheArticleWindow()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, accept);
+    Form3* form = owner_->showArticle();
+    QFileDialog* dialog = child<ArticleFileCommands>(form, QString())->dialog();
+    dialog->setAcceptMode(QFileDialog::AcceptMode(mode));
+    dialog->show();
+
+    auto* buttons = child<QDialogButtonBox>(dialog, QStringLiteral("buttonBox"));
+    QCOMPARE(
+        shown(
+            buttons->button(mode == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open)->text()),
+        accept);
+    QCOMPARE(shown(buttons->button(QDialogButtonBox::Cancel)->text()), testing::q(u"Отмена"));
+    QCOMPARE(shown(child<QLabel>(dialog, QStringLiteral("fileNameLabel"))->text()), testing::q(u"Имя файла:"));
+    for (const char* name : {"lookInLabel", "fileTypeLabel"}) {
+        const QString text = child<QLabel>(dialog, QString::fromLatin1(name))->text();
+        QVERIFY2(!text.isEmpty() && !hasLatinLetters(text), qPrintable(text));
+    }
+    // The column headings of the detail view: name, size, type, date.
+    const QAbstractItemModel* files = child<QTreeView>(dialog, QStringLiteral("treeView"))->model();
+    QVERIFY(files->columnCount() >= 4);
+    for (int column = 0; column < files->columnCount(); ++column) {
+        const QString heading = files->headerData(column, Qt::Horizontal).toString();
+        QVERIFY2(!heading.isEmpty() && !hasLatinLetters(heading), qPrintable(heading));
+    }
+    dialog->reject();
+}
+
+// The save command's question has the buttons Yes and No; OK and Cancel stand for the rest.
+void RussianTextsTest::messageBoxButtons()
+{
+    QMessageBox box(QMessageBox::NoIcon, QStringLiteral("Тавремик"), QStringLiteral("?"),
+                    QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+    const std::pair<QMessageBox::StandardButton, const char16_t*> expected[] = {{QMessageBox::Yes, u"Да"},
+                                                                                {QMessageBox::No, u"Нет"},
+                                                                                {QMessageBox::Ok, u"OK"},
+                                                                                {QMessageBox::Cancel, u"Отмена"}};
+    for (const auto& [button, text] : expected)
+        QCOMPARE(shown(box.button(button)->text()), testing::q(text));
+}
+
+void RussianTextsTest::contextMenuOfText1()
+{
+    Form3* form = owner_->showArticle();
+    form->setArticleText(QStringLiteral("Текст"));
+    const std::unique_ptr<QMenu> menu(form->text()->createStandardContextMenu());
+    QStringList items;
+    for (const QAction* action : menu->actions())
+        if (!action->isSeparator())
+            items << shown(action->text());
+    QVERIFY(items.contains(testing::q(u"Копировать")));
+    QVERIFY(items.contains(testing::q(u"Вставить")));
+    for (const QString& item : items)
+        QVERIFY2(!hasLatinLetters(item), qPrintable(items.join(u'|')));
+}
+
+void RussianTextsTest::translationsBesideTheProgramComeFirst_data()
+{
+    QTest::addColumn<QString>("shipped");
+    QTest::newRow("beside the program") << QStringLiteral("qtbase_ru.qm");
+    QTest::newRow("merged, in translations") << QStringLiteral("translations/qt_ru.qm");
+}
+
+// A program shipped with its Qt libraries carries the file itself: that one wins over Qt's own.
+void RussianTextsTest::translationsBesideTheProgramComeFirst()
+{
+    QFETCH(QString, shipped);
+    const QDir beside(QCoreApplication::applicationDirPath());
+    const QString path = beside.filePath(shipped);
+    if (QFileInfo::exists(path) || beside.exists(QStringLiteral("translations")))
+        QSKIP("a translation is shipped beside the test already");
+    const auto cleanUp = qScopeGuard([&] {
+        QFile::remove(path);
+        beside.rmdir(QStringLiteral("translations"));
+    });
+    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+    QVERIFY(QFile::copy(
+        QDir(QLibraryInfo::path(QLibraryInfo::TranslationsPath)).filePath(QStringLiteral("qtbase_ru.qm")), path));
+    QCOMPARE(installQtTranslations(), path);
+}
+
+int main(int argc, char** argv)
+{
+    // The user's locale is English or plain C: the texts are Russian all the same.
+    qputenv("LANG", "en_US.UTF-8");
+    qputenv("LANGUAGE", "en_US:en");
+    qputenv("LC_ALL", "C.UTF-8");
+    QApplication app(argc, argv);
+    RussianTextsTest test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "russian_texts_test.moc"
