@@ -1,4 +1,5 @@
 #include "tavremik/articlefile.h"
+#include "tavremik/articlepieces.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -61,36 +62,6 @@ QString noConverterReason()
     return QStringLiteral("the system has no Windows-1251 converter");
 }
 
-// Every lone CR becomes CR LF and the text gets a final CR LF unless it already ends a line.
-QString terminateLines(QString text)
-{
-    if (text.isEmpty())
-        return text;
-    const qsizetype n = text.size();
-    qsizetype loneCrs = 0;
-    for (qsizetype i = text.indexOf(u'\r'); i >= 0; i = text.indexOf(u'\r', i + 1))
-        if (i + 1 == n || text.at(i + 1) != u'\n')
-            ++loneCrs;
-    const bool endsLine = text.at(n - 1) == u'\r' || text.endsWith(u"\r\n");
-    if (loneCrs == 0)
-        return endsLine ? text : text.append(u"\r\n");
-
-    QString out;
-    out.reserve(n + loneCrs + 2);
-    qsizetype from = 0;
-    for (qsizetype i = text.indexOf(u'\r'); i >= 0; i = text.indexOf(u'\r', i + 1)) {
-        if (i + 1 < n && text.at(i + 1) == u'\n')
-            continue;
-        out.append(QStringView(text).sliced(from, i + 1 - from));
-        out.append(u'\n');
-        from = i + 1;
-    }
-    out.append(QStringView(text).sliced(from));
-    if (!endsLine)
-        out.append(u"\r\n");
-    return out;
-}
-
 #ifdef Q_OS_UNIX
 // Returns 0 or the errno of the write that failed.
 int writeAll(int fd, QByteArrayView bytes)
@@ -111,15 +82,12 @@ int writeAll(int fd, QByteArrayView bytes)
 }
 #endif
 
-ReadResult readAll(QFile& file)
+BytesResult readAll(QFile& file)
 {
     QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return {failure(Fault::CannotRead, file.errorString()), {}};
-    std::optional<QString> text = articleFromFileBytes(bytes);
-    if (!text)
-        return {failure(Fault::CannotRead, noConverterReason()), {}};
-    return {{}, std::move(*text)};
+    return {{}, std::move(bytes)};
 }
 
 } // namespace
@@ -189,13 +157,25 @@ std::optional<QByteArray> fileBytesFromArticle(QStringView article)
 
 std::optional<QString> articleFromFileBytes(QByteArrayView bytes)
 {
-    std::optional<QString> text = fromWindows1251(bytes);
-    if (text)
-        *text = terminateLines(std::move(*text));
-    return text;
+    // One piece of the whole; the pieces are the one place that knows how lines end.
+    ArticlePieces whole(QByteArray::fromRawData(bytes.data(), bytes.size()), bytes.size());
+    return whole.next();
 }
 
 ReadResult readArticleFile(const QString& path)
+{
+    BytesResult read = readArticleFileBytes(path);
+    if (!read.status.ok())
+        return {std::move(read.status), {}};
+    const qsizetype size = read.bytes.size();
+    ArticlePieces whole(std::move(read.bytes), size);
+    std::optional<QString> text = whole.next();
+    if (!text)
+        return {failure(Fault::CannotRead, noConverterReason()), {}};
+    return {{}, std::move(*text)};
+}
+
+BytesResult readArticleFileBytes(const QString& path)
 {
 #ifdef Q_OS_UNIX
     // Opened without blocking and checked on the open descriptor, so a FIFO or a device put

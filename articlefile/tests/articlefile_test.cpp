@@ -1,4 +1,5 @@
 #include "tavremik/articlefile.h"
+#include "tavremik/articlepieces.h"
 #include "tavremik/compose.h"
 
 #include <QDir>
@@ -84,6 +85,23 @@ TEST_P(OpenedText, IsEveryLineFollowedByCrLf)
     EXPECT_EQ(articleFromFileBytes(GetParam().bytes), GetParam().text);
 }
 
+// Opening a large file decodes it piece by piece; the pieces must join to the same text whatever
+// their size, with no CR LF split and no terminator added inside the file.
+TEST_P(OpenedText, IsTheSameInPiecesOfAnySize)
+{
+    for (const qsizetype size : {1, 2, 3, 7}) {
+        ArticlePieces pieces(GetParam().bytes, size);
+        QString joined;
+        while (!pieces.atEnd()) {
+            const std::optional<QString> piece = pieces.next();
+            ASSERT_TRUE(piece.has_value());
+            joined += *piece;
+        }
+        EXPECT_EQ(joined, GetParam().text) << "pieces of " << size << " bytes";
+        EXPECT_EQ(pieces.bytesDone(), GetParam().bytes.size());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Bytes, OpenedText,
     testing::Values(OpenCase{"EmptyFile", QByteArray(), QString()},
@@ -102,6 +120,18 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"Byte98", QByteArray("\x98\r\n"), u"\u0098\r\n"_qs},
                     OpenCase{"UpperHalfSigns", QByteArray("\x88\xb9\xa0\xab\xbb"), u"€№\u00a0«»\r\n"_qs}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+TEST(ArticlePieces, EndAtALineEndAndCutOnlyALineLongerThanAPiece)
+{
+    const QByteArray line("0123456789\r\n");
+    const QByteArray bytes = line.repeated(5) + QByteArray(45, 'x');
+    ArticlePieces pieces(bytes, 30);
+    QStringList got;
+    while (!pieces.atEnd())
+        got.append(pieces.next().value_or(u"(failed)"_qs));
+    const QString two = QString::fromLatin1(line.repeated(2));
+    EXPECT_EQ(got, (QStringList{two, two, QString::fromLatin1(line), QString(30, u'x'), QString(15, u'x') + u"\r\n"_qs}));
+}
 
 // --- Article text to the bytes of a file -----------------------------------------------------
 

@@ -6,9 +6,8 @@
 #include "form3.h"
 #include "form4.h"
 #include "form5.h"
+#include "startup.h"
 #include "tabcontrol.h"
-#include "twips.h"
-#include "widgets.h"
 #include "windowowner.h"
 
 #include <QApplication>
@@ -47,16 +46,13 @@ template <typename T> T* child(QWidget* window, const char* name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setWindowIcon(programIcon());
-    QApplication::setFont(designFont(8.25));
-    QApplication::setQuitOnLastWindowClosed(false);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(dir.path());
 
-    WindowOwner owner;
+    const std::unique_ptr<WindowOwner> started = startProgram();
+    WindowOwner& owner = *started;
     bool ok = true;
-    Form1* splash = owner.showSplash();
-    ok &= save(splash, dir, QStringLiteral("splash"));
+    ok &= save(owner.splash(), dir, QStringLiteral("splash"));
 
     QDeadlineTimer deadline(5000);
     while ((!owner.selection() || owner.splash()) && !deadline.hasExpired())
