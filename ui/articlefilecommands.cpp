@@ -3,6 +3,7 @@
 #include "articleedit.h"
 #include "articleprinter.h"
 #include "tavremik/articlefile.h"
+#include "tavremik/articlepieces.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -152,12 +153,12 @@ void ArticleFileCommands::openArticleFile()
     const QString path = chooseFile(false, kOpenTitle);
     if (path.isEmpty())
         return;
-    // The whole file is read and decoded before Text1 changes; a file that cannot be opened or
-    // read changes nothing.
-    const articlefile::ReadResult read = articlefile::readArticleFile(path);
+    // The whole file is read before Text1 changes; a file that cannot be opened, read or
+    // decoded changes nothing. A large one is then decoded and shown piece by piece.
+    articlefile::BytesResult read = articlefile::readArticleFileBytes(path);
     if (!read.status.ok())
         return;
-    text_->setArticleText(read.text);
+    text_->loadArticleFile(std::move(read.bytes));
 }
 
 void ArticleFileCommands::saveArticleFile()
