@@ -10,10 +10,13 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -25,6 +28,7 @@
 #include <vector>
 
 #include "articleedit.h"
+#include "articlefilecommands.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
@@ -108,6 +112,8 @@ enum class Act {
     CombineArticle, // combine window: "Статья"
     CombineClose,
     Restart,        // after the program has ended: start it again
+    OpenThenCompose,     // article window: open a file that loads in pieces, then Command<n> during the load
+    OpenThenCloseWindow, // article window: open a file that loads in pieces, then "Закрыть окно" during the load
     Exit,           // selection window: "Выход"
 };
 
@@ -143,6 +149,8 @@ QString describe(const Action& a) {
     case Act::CombineArticle: return QStringLiteral("Статья");
     case Act::CombineClose: return QStringLiteral("close combine window");
     case Act::Restart: return QStringLiteral("start the program again");
+    case Act::OpenThenCompose: return QStringLiteral("open a large file, Command%1 during the load").arg(a.n);
+    case Act::OpenThenCloseWindow: return QStringLiteral("open a large file, Закрыть окно during the load");
     case Act::Exit: return QStringLiteral("Выход");
     }
     return {};
@@ -238,6 +246,8 @@ bool applicable(const Model& m, const Action& a) {
     case Act::CombineArticle:
     case Act::CombineClose: return m.combine.has_value();
     case Act::Restart: return false;
+    case Act::OpenThenCompose: return m.article.has_value() && m.selection.has_value();
+    case Act::OpenThenCloseWindow: return m.article.has_value();
     }
     return false;
 }
@@ -308,6 +318,9 @@ void step(Model& m, const Action& a) {
     }
     case Act::CombineClose: m.combine.reset(); break;
     case Act::Restart: m = Model{}; return;
+    // The load is cancelled: the compose or the closing is all that shows.
+    case Act::OpenThenCompose: step(m, {Act::TopicButton, a.n}); return;
+    case Act::OpenThenCloseWindow: step(m, {Act::CloseWindow}); return;
     case Act::Exit:
         m = Model{};
         m.selection.reset();
@@ -342,6 +355,8 @@ Action randomAction(const Model& m, std::mt19937& rng) {
         add(1, Act::CloseWindow, 0, 0);
         add(1, Act::ArticleAbout, 0, 0);
         add(1, Act::ArticleClose, 0, 0);
+        add(1, Act::OpenThenCloseWindow, 0, 0);
+        if (m.selection) add(1, Act::OpenThenCompose, 1, kTopicCount);
     }
     if (m.about) {
         add(2, Act::AboutOk, 0, 0);
@@ -445,6 +460,44 @@ private:
         return a;
     }
 
+    // Chooses the given file in every file dialog.
+    class ChooseFile : public FileCommandsPlatform {
+    public:
+        explicit ChooseFile(QString path) : path_(std::move(path)) {}
+        int execFileDialog(QFileDialog& dialog) override {
+            dialog.selectFile(path_);
+            return QDialog::Accepted;
+        }
+    private:
+        QString path_;
+    };
+
+    // Some 60 KB of CR LF lines, taken in by Text1 in pieces of kLoadPiece bytes.
+    static constexpr qsizetype kLoadPiece = 512;
+    static const QString& largeFile() {
+        static QTemporaryDir dir;
+        static const QString path = [] {
+            const QString name = dir.filePath(QStringLiteral("large.txt"));
+            QFile file(name);
+            if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
+            for (int line = 0; line < 4000; ++line) file.write("  line " + QByteArray::number(line) + "\r\n");
+            return name;
+        }();
+        return path;
+    }
+
+    // Opens the large file with the article window's "Открыть" and lets one more piece in; the
+    // load must then still be running, with Text1 read-only.
+    static std::optional<QString> startLargeOpen(Form3* article) {
+        article->text()->setLoadPieceBytes(kLoadPiece);
+        testing::child<ArticleFileCommands>(article, QString())->setPlatform(std::make_unique<ChooseFile>(largeFile()));
+        action(article, "mnuFile1")->trigger();
+        QCoreApplication::processEvents();
+        if (!article->text()->isLoading()) return QStringLiteral("the large file is not loading in pieces");
+        if (!article->text()->isReadOnly()) return QStringLiteral("Text1 is editable during a load");
+        return std::nullopt;
+    }
+
     // Does what the user does; a control that is not there is a failure of its own.
     std::optional<QString> drive(const Action& a) {
         Form2* selection = owner_->selection();
@@ -476,6 +529,17 @@ private:
         case Act::Exit: action(selection, "mnuEx1")->trigger(); break;
         case Act::Restart: start(); break;
         default: break;
+        }
+        if (a.act == Act::OpenThenCompose || a.act == Act::OpenThenCloseWindow) {
+            if (!article) return QStringLiteral("no article window to act on");
+            if (auto failure = startLargeOpen(article)) return failure;
+            if (a.act == Act::OpenThenCompose) {
+                clickTab(selection, a.n - 1);
+                QTest::mouseClick(testing::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)), Qt::LeftButton);
+            } else {
+                action(article, "mnuFile4")->trigger();
+            }
+            return std::nullopt;
         }
         switch (a.act) {
         case Act::SizeFromList:
