@@ -2,6 +2,7 @@
 
 #include "articleedit.h"
 #include "articlefilecommands.h"
+#include "findbar.h"
 #include "sizecombo.h"
 #include "twips.h"
 #include "uitexts.h"
@@ -13,6 +14,7 @@
 #include <QHash>
 #include <QMenuBar>
 #include <QProgressBar>
+#include <QShortcut>
 #include <QToolButton>
 
 #include <utility>
@@ -73,6 +75,7 @@ Form3::Form3(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(ne
 
     buildMenus();
     buildToolbar(client);
+    buildFindBar(client);
 
     resize(twipsSize(9030, 6375) + QSize(0, menuBar()->sizeHint().height()));
     // Load step: centre, then "10" into the size box's text field; that is not a pick, so the
@@ -175,6 +178,20 @@ void Form3::showLoadProgress(qsizetype done, qsizetype total)
         loadProgress_->show();
 }
 
+void Form3::buildFindBar(QWidget* client)
+{
+    findBar_ = new FindBar(text_, client);
+    connect(findBar_, &FindBar::openedOrClosed, this, &Form3::applyLayoutRule);
+    auto shortcut = [this](const QKeySequence& keys, auto slot) {
+        auto* s = new QShortcut(keys, this);
+        s->setContext(Qt::WindowShortcut);
+        connect(s, &QShortcut::activated, findBar_, slot);
+    };
+    shortcut(QKeySequence::Find, &FindBar::open);
+    shortcut(QKeySequence(Qt::Key_F3), &FindBar::findNext);
+    shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::findPrevious);
+}
+
 QString Form3::articleText() const
 {
     return text_->articleText();
@@ -238,8 +255,13 @@ void Form3::applyLayoutRule()
     const float top = h / 100.0F * 6.0F;
     const float width = w - 200.0F;
     const float height = h / 100.0F * 85.0F;
-    text_->setGeometry(twipsToPixels(left), twipsToPixels(top), std::max(0, twipsToPixels(width)),
-                       std::max(0, twipsToPixels(height)));
+    // The find bar, while it is open, takes its height from the bottom of the text box.
+    const int bar = findBar_->isVisible() ? findBar_->sizeHint().height() : 0;
+    const QRect box(twipsToPixels(left), twipsToPixels(top), std::max(0, twipsToPixels(width)),
+                    std::max(0, twipsToPixels(height) - bar));
+    text_->setGeometry(box);
+    if (bar > 0)
+        findBar_->setGeometry(box.left(), box.bottom() + 1, box.width(), bar);
     toolbar_->setGeometry(0, 0, centralWidget()->width(), twipsToPixels(420));
 }
 

@@ -13,6 +13,7 @@ namespace tavremik::ui {
 
 class ArticleEdit;
 class ArticleFileCommands;
+class FindBar;
 class SizeCombo;
 class WindowOwner;
 
@@ -24,6 +25,7 @@ class Form3 : public QMainWindow {
     explicit Form3(WindowOwner& owner);
 
     [[nodiscard]] ArticleEdit* text() const { return text_; }
+    [[nodiscard]] FindBar* findBar() const { return findBar_; }
     [[nodiscard]] QString articleText() const;
     void setArticleText(const QString& article);
 
@@ -39,6 +41,7 @@ class Form3 : public QMainWindow {
   private:
     void buildMenus();
     void buildToolbar(QWidget* client);
+    void buildFindBar(QWidget* client);
     void applyLayoutRule();
     void pickFontSize(const QString& size);
     void toggleBold();
@@ -62,6 +65,7 @@ class Form3 : public QMainWindow {
     QProgressBar* loadProgress_ = nullptr;
     QElapsedTimer loadClock_;
     std::vector<std::pair<Waits, std::function<void()>>> waiting_;
+    FindBar* findBar_ = nullptr;
     bool placed_ = false;
 };
 

@@ -357,7 +357,7 @@ const std::vector<Rule>& rules()
         {"cimetidine is obsolete", {}, forbidden(L"циметидин")},
         {"cisapride is withdrawn", {}, forbidden(L"цизаприд")},
         {"furazolidone is withdrawn", {}, forbidden(L"фуразолидон")},
-        {"menadione is withdrawn from human use", {}, forbidden(L"менадион|викасол")},
+        {"menadione is withdrawn from human use", {}, forbidden(L"(^|[^а-яё])(менадион|викасол)")},
         {"povidone infusion (hemodez) is withdrawn", {}, forbidden(L"гемодез")},
         // Dangerous pairs in one regimen.
         {"domperidone with a macrolide", {}, notTogether(L"домперидон", L"(эритромицин|кларитромицин|азитромицин)")},

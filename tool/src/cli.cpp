@@ -2,6 +2,7 @@
 
 #include "tavremik/articlefile.h"
 #include "tavremik/compose.h"
+#include "tavremik/textsearch.h"
 
 #include <QFile>
 
@@ -19,6 +20,7 @@ constexpr std::string_view kUsage =
     "  tavremik-compose --combine T[,T...] [--lab N]...\n"
     "  tavremik-compose --topic T --caption\n"
     "  tavremik-compose --list\n"
+    "  tavremik-compose --search TEXT [--search TEXT]...\n"
     "  tavremik-compose --help\n"
     "\n"
     "Prints the article that the article window would hold, as UTF-8 with CR LF line breaks.\n"
@@ -26,7 +28,13 @@ constexpr std::string_view kUsage =
     "the article window's Save does: Windows-1251, CR LF line breaks, one CR LF appended.\n"
     "  T     topic: roman numeral I..XV or number 1..15\n"
     "  KIND  Definition, Examination, TreatmentMeasures, InpatientDuration, TreatmentRequirements\n"
-    "  N     laboratory table 1..7, in table order\n";
+    "  N     laboratory table 1..7, in table order\n"
+    "\n"
+    "--search prints every line of every section that holds all the TEXTs, case ignored and \"ё\"\n"
+    "taken for \"е\", in catalogue order, one per line as UTF-8 with LF:\n"
+    "  roman numeral TAB section kind TAB line number TAB line text without its indent\n"
+    "The line number counts the lines of the section as --section prints it, from 1 (lines 1 and 2\n"
+    "are the section's two opening empty lines). No match prints nothing.\n";
 
 struct UsageError {
     std::string message;
@@ -60,6 +68,7 @@ struct Options {
     bool help = false;
     LabTableSelection labs;
     std::optional<std::string> output;
+    std::vector<std::string> searches;
 };
 
 Options parse(const std::vector<std::string>& arguments)
@@ -104,6 +113,11 @@ Options parse(const std::vector<std::string>& arguments)
             options.list = true;
         } else if (option == "--help") {
             options.help = true;
+        } else if (option == "--search") {
+            const std::string_view text = value();
+            if (text.empty())
+                throw UsageError{"--search needs a text to look for; an empty one would match every line"};
+            options.searches.emplace_back(text);
         } else if (option == "--output") {
             if (options.output)
                 throw UsageError{"--output given twice; one file per article"};
@@ -111,7 +125,7 @@ Options parse(const std::vector<std::string>& arguments)
         } else {
             throw UsageError{"unknown option '" + option +
                              "'; valid options are --topic, --section, --whole, --lab, --combine, --caption, "
-                             "--list, --help, --output"};
+                             "--list, --help, --output, --search"};
         }
     }
     return options;
@@ -124,6 +138,22 @@ std::string listing(const ProtocolCatalogue& catalogue)
         out += romanNumeral(topic.id);
         out += '\t' + toUtf8(topic.tabCaption) + '\t' + toUtf8(topic.articleCaption) + '\t' +
                validKinds(topic, ",") + '\n';
+    }
+    return out;
+}
+
+// Every matching line of the catalogue: roman, kind, line number and line text, tab-separated.
+std::string searchListing(const ProtocolCatalogue& catalogue, const std::vector<std::string>& searches)
+{
+    std::vector<std::u16string> terms;
+    for (const std::string& text : searches)
+        terms.push_back(fromUtf8(text));
+    std::string out;
+    for (const CatalogueMatch& match : searchCatalogue(catalogue, terms)) {
+        out += romanNumeral(match.topic);
+        out += '\t';
+        out += sectionKindName(match.kind);
+        out += '\t' + std::to_string(match.line) + '\t' + toUtf8(match.text) + '\n';
     }
     return out;
 }
@@ -151,6 +181,12 @@ Result compose(const Options& options)
 {
     const ProtocolCatalogue& catalogue = builtInCatalogue();
     const bool single = options.topic.has_value();
+    if (!options.searches.empty()) {
+        if (options.help || options.list || single || options.combine || !options.sections.empty() ||
+            options.whole || options.labs.any() || options.caption || options.output)
+            throw UsageError{"--search takes no other option; give several --search for lines holding them all"};
+        return {0, searchListing(catalogue, options.searches), {}};
+    }
     const bool alone = options.help || options.list;
     const int modes = int(single) + int(options.combine.has_value()) + int(alone);
     if (options.help && modes == 1 && options.sections.empty() && !options.whole && options.labs.none() &&

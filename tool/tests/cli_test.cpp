@@ -2,6 +2,7 @@
 
 #include "tavremik/articlefile.h"
 #include "tavremik/compose.h"
+#include "tavremik/textsearch.h"
 
 #include <QDir>
 #include <QFile>
@@ -133,7 +134,78 @@ INSTANTIATE_TEST_SUITE_P(
         BadInput{{"--topic", "I", "--output"}, {"--output", "needs a value"}},
         BadInput{{"--topic", "I", "--output", "a.txt", "--output", "b.txt"}, {"--output"}},
         BadInput{{"--topic", "I", "--caption", "--output", "a.txt"}, {"--caption"}},
-        BadInput{{"--list", "--output", "a.txt"}, {"--list"}}));
+        BadInput{{"--list", "--output", "a.txt"}, {"--list"}},
+        BadInput{{"--search", ""}, {"--search", "empty"}},
+        BadInput{{"--search"}, {"--search", "needs a value"}},
+        BadInput{{"--search", "мг", "--topic", "I"}, {"--search"}}));
+
+std::vector<std::string> splitOn(const std::string& text, const std::string& separator)
+{
+    std::vector<std::string> parts;
+    std::size_t pos = 0;
+    while (true) {
+        const std::size_t end = text.find(separator, pos);
+        parts.push_back(text.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        if (end == std::string::npos)
+            return parts;
+        pos = end + separator.size();
+    }
+}
+
+// Every printed line names a line of a section that --section prints, holds every term, and is
+// printed without its indent; lines come in catalogue order.
+TEST(ToolSearch, PrintsEveryMatchingLineAsTheSectionPrintsIt)
+{
+    struct Case {
+        std::vector<std::string> terms;
+        bool some;  // the catalogue has matches
+    };
+    for (const Case& c : std::vector<Case>{{{"омепразол"}, true},
+                                           {{"ОМЕПРАЗОЛ", "мг"}, true},
+                                           {{"ее"}, true},  // "ё" is found as "е"
+                                           {{"Обследование"}, true},
+                                           {{"несуществующее слово"}, false}}) {
+        std::vector<std::string> arguments;
+        for (const std::string& term : c.terms) {
+            arguments.push_back("--search");
+            arguments.push_back(term);
+        }
+        const cli::Result result = run(arguments);
+        ASSERT_EQ(result.exitStatus, 0) << result.err;
+        EXPECT_EQ(result.err, "");
+        if (!c.some) {
+            EXPECT_EQ(result.out, "");
+            continue;
+        }
+        ASSERT_FALSE(result.out.empty()) << c.terms.front();
+        ASSERT_EQ(result.out.back(), '\n');
+        std::vector<std::string> lines = splitOn(result.out.substr(0, result.out.size() - 1), "\n");
+        std::pair<int, int> previous{0, -1};
+        for (const std::string& line : lines) {
+            const std::vector<std::string> fields = splitOn(line, "\t");
+            ASSERT_EQ(fields.size(), 4u) << line;
+            const std::optional<TopicId> topic = parseTopic(fields[0]);
+            const std::optional<SectionKind> kind = parseSectionKind(fields[1]);
+            ASSERT_TRUE(topic && kind) << line;
+            const std::pair<int, int> order{topicNumber(*topic), static_cast<int>(*kind)};
+            EXPECT_LE(previous, order) << "catalogue order: " << line;
+            previous = order;
+            const std::vector<std::string> section =
+                splitOn(run({"--topic", fields[0], "--section", fields[1]}).out, "\r\n");
+            const std::size_t number = std::stoul(fields[2]);
+            ASSERT_GE(number, 1u);
+            ASSERT_LE(number, section.size()) << line;
+            const std::string& named = section[number - 1];
+            EXPECT_EQ(named.substr(named.find_first_not_of(' ')), fields[3]) << line;
+            const std::u16string folded = fromUtf8(fields[3]);
+            for (const std::string& term : c.terms)
+                EXPECT_TRUE(TextMatcher(fromUtf8(term), false).occursIn(folded)) << term << " in " << line;
+        }
+    }
+    // The case and "ё" rules: the title of topic IV in lower case, a word with "ё" written with "е".
+    EXPECT_EQ(run({"--search", "целиакия"}).out.rfind("IV\tDefinition\t3\tЦЕЛИАКИЯ\n", 0), 0u);
+    EXPECT_EQ(run({"--search", "раздраженн"}).out, run({"--search", "раздражённ"}).out);
+}
 
 QByteArray fileBytes(const QString& path)
 {

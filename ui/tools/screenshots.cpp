@@ -1,10 +1,11 @@
 // Starts the program's windows as a user would meet them and saves a PNG of each into the given
 // folder: the splash, the selection window on tabs 14, 0, 1 and 15, the article window with an
-// article, the combine window and the About window. Run it under Xvfb (scripts/screenshots).
+// article and with its find bar open on a match, the combine window and the About window. Run it under Xvfb (scripts/screenshots).
 #include "form1.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
+#include "findbar.h"
 #include "form5.h"
 #include "startup.h"
 #include "tabcontrol.h"
@@ -14,6 +15,7 @@
 #include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QTest>
@@ -73,6 +75,11 @@ int main(int argc, char** argv)
     child<QPushButton>(selection, "Command4")->click();
     Form3* article = owner.article();
     ok &= save(article, dir, QStringLiteral("article"));
+    article->findBar()->open();
+    child<QLineEdit>(article, "FindText")->setText(QStringLiteral("iga"));
+    article->findBar()->findNext();
+    ok &= save(article, dir, QStringLiteral("article-find"));
+    article->findBar()->close();
 
     owner.showCombine();
     ok &= save(owner.combine(), dir, QStringLiteral("combine"));

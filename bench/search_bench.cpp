@@ -1,0 +1,92 @@
+// Finding text: the core matcher that the find bar and --search use, against Qt's own
+// case-insensitive QString::indexOf over the same text, and the catalogue search against
+// composing every section once. Subject and anchor run interleaved, round after round; each
+// figure is the median ratio with its range. Goals: find at most 3x, search at most 2x.
+#include "tavremik/compose.h"
+#include "tavremik/textsearch.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using namespace tavremik;
+using Clock = std::chrono::steady_clock;
+
+double seconds(const std::function<void()>& work, int repeat)
+{
+    const auto start = Clock::now();
+    for (int i = 0; i < repeat; ++i)
+        work();
+    return std::chrono::duration<double>(Clock::now() - start).count() / repeat;
+}
+
+void report(const char* figure, const std::function<void()>& subject, const std::function<void()>& anchor,
+            int repeat, double goal)
+{
+    constexpr int kRounds = 9;
+    subject();  // warm-up
+    anchor();
+    std::vector<double> ratios;
+    for (int round = 0; round < kRounds; ++round) {
+        const double s = seconds(subject, repeat);
+        const double a = seconds(anchor, repeat);
+        ratios.push_back(s / a);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[ratios.size() / 2];
+    std::printf("RESULT\t%s\t%.2fx (%.2f-%.2f, %d rounds)\tgoal <= %.0fx\t%s\n", figure, median, ratios.front(),
+                ratios.back(), kRounds, goal, median <= goal ? "met" : "MISSED");
+}
+
+volatile std::size_t sink = 0;
+
+}  // namespace
+
+int main()
+{
+    const ProtocolCatalogue& catalogue = builtInCatalogue();
+    const std::u16string combined =
+        ComposeCombinedArticle(catalogue, BuildLabTables(), TopicSelection().set(), LabTableSelection().set());
+    const QString article = QString::fromStdU16String(combined);
+    QString large;
+    while (large.size() < 10'000'000)  // 20 MB of UTF-16
+        large += article;
+
+    // A word the article does not hold: each find-next reads the whole text, the worst case.
+    const QString absent = QStringLiteral("ФАМОТИДИНОМУ");
+    const TextMatcher matcher(std::u16string_view(reinterpret_cast<const char16_t*>(absent.utf16()),
+                                                  static_cast<std::size_t>(absent.size())),
+                              false);
+    auto find = [&](const QString& text) {
+        return [&] {
+            sink = matcher.findNext(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
+                                                        static_cast<std::size_t>(text.size())),
+                                    0);
+        };
+    };
+    auto indexOf = [&](const QString& text) {
+        return [&] { sink = static_cast<std::size_t>(text.indexOf(absent, 0, Qt::CaseInsensitive)); };
+    };
+    report("find-next in the combined article of all topics and tables vs QString::indexOf, case ignored",
+           find(article), indexOf(article), 50, 3.0);
+    report("find-next in a 20 MB article vs QString::indexOf, case ignored", find(large), indexOf(large), 2, 3.0);
+
+    const std::vector<std::u16string> terms = {u"омепразол"};
+    report("--search of the whole catalogue vs composing every section once",
+           [&] { sink = searchCatalogue(catalogue, terms).size(); },
+           [&] {
+               std::size_t n = 0;
+               for (const Topic& topic : catalogue.topics())
+                   for (const SectionEntry& section : topic.sectionGenerators)
+                       n += section.generate().size();
+               sink = n;
+           },
+           50, 2.0);
+    return 0;
+}

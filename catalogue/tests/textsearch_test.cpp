@@ -1,0 +1,76 @@
+#include "tavremik/textsearch.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tavremik {
+namespace {
+
+struct FindCase {
+    const char* name;
+    std::u16string needle;
+    bool matchCase;
+    std::vector<std::size_t> forward;  // every match from the start, in order
+};
+
+// The text the cases search: two lines, "ё" in one place and "е" in another, mixed case.
+constexpr std::u16string_view kText = u"Омепразол по 20 мг; ЕЩЁ омепразол\r\nпо 40 мг. Все ещё ОМЕПРАЗОЛ";
+
+TEST(TextMatcher, FindsAsARussianReaderExpects)
+{
+    const std::vector<FindCase> cases = {
+        {"case ignored", u"омепразол", false, {0, 24, 53}},
+        {"case kept", u"омепразол", true, {24}},
+        {"ё found by е", u"еще", false, {20, 49}},
+        {"е found by ё", u"ещё", false, {20, 49}},
+        {"ё and е alike with case kept", u"ЕЩЕ", true, {20}},
+        {"upper-case needle", u"МГ", false, {16, 41}},
+        {"no match", u"фамотидин", false, {}},
+        {"a line break is not a space", u"омепразол по 40", false, {}},
+        {"longer than the text", std::u16string(200, u'о'), false, {}},
+        {"empty finds nothing", u"", false, {}},
+    };
+    for (const FindCase& c : cases) {
+        const TextMatcher matcher(c.needle, c.matchCase);
+        std::vector<std::size_t> forward;
+        for (std::size_t at = matcher.findNext(kText, 0); at != kNotFound; at = matcher.findNext(kText, at + 1))
+            forward.push_back(at);
+        EXPECT_EQ(forward, c.forward) << c.name;
+
+        std::vector<std::size_t> backward;
+        for (std::size_t at = matcher.findPrevious(kText, kText.size()); at != kNotFound;
+             at = matcher.findPrevious(kText, at))
+            backward.insert(backward.begin(), at);
+        EXPECT_EQ(backward, c.forward) << c.name << ", searching backwards";
+    }
+}
+
+TEST(TextMatcher, FoldsCyrillicLatinAndLatin1Letters)
+{
+    for (const auto& [upper, lower] : std::vector<std::pair<char16_t, char16_t>>{
+             {u'А', u'а'}, {u'Я', u'я'}, {u'Ё', u'е'}, {u'ё', u'е'}, {u'Ї', u'ї'}, {u'Ґ', u'ґ'}, {u'Z', u'z'},
+             {u'É', u'é'}, {u'×', u'×'}, {u'·', u'·'}}) {
+        EXPECT_EQ(searchFold(upper, false), searchFold(lower, false)) << int(upper);
+    }
+    EXPECT_NE(searchFold(u'А', true), searchFold(u'а', true));
+}
+
+TEST(CatalogueSearch, AllTermsOnOneLineInCatalogueOrder)
+{
+    const std::vector<CatalogueMatch> both = searchCatalogue(builtInCatalogue(), {u"омепразол", u"мг"});
+    const std::vector<CatalogueMatch> one = searchCatalogue(builtInCatalogue(), {u"омепразол"});
+    ASSERT_FALSE(both.empty());
+    EXPECT_LE(both.size(), one.size());
+    for (const CatalogueMatch& m : both) {
+        EXPECT_TRUE(TextMatcher(u"омепразол", false).occursIn(m.text));
+        EXPECT_TRUE(TextMatcher(u"мг", false).occursIn(m.text));
+        EXPECT_NE(m.text.front(), u' ') << "the line without its indent";
+    }
+    EXPECT_TRUE(searchCatalogue(builtInCatalogue(), {}).empty());
+    EXPECT_TRUE(searchCatalogue(builtInCatalogue(), {u"омепразол", u""}).empty());
+}
+
+}  // namespace
+}  // namespace tavremik
