@@ -105,7 +105,7 @@ void ArticleEditTest::newTextStartsAtTheTopLeftUnmodifiedWithoutUndo()
     QVERIFY(!edit.document()->isUndoAvailable());
     QTest::keyClicks(&edit, QStringLiteral("y"));
     QVERIFY(edit.document()->isUndoAvailable());
-    QVERIFY(edit.articleText().startsWith(QStringLiteral("y\r\nстрока 0")));
+    QCOMPARE(edit.articleText().left(11), QStringLiteral("y\r\nстрока 0"));
 }
 
 QTEST_MAIN(ArticleEditTest)
