@@ -1,12 +1,16 @@
 // Feeds the article file layer arbitrary bytes. The first byte chooses what the rest is:
-//   0: the bytes of a file that is opened, checked against the line rule worked out here and
-//      saved again;
-//   1: an article text (UTF-16 code units, unpaired surrogates included) that is saved and
-//      opened again;
-//   2: both of the above through a real file on disk.
-// Any difference aborts.
-#include <tavremik/articlefile.h>
-
+//   0: the bytes of a file, opened in memory and checked against the line rule and the code
+//      page worked out here, then saved again;
+//   1: an article text (UTF-16 code units, unpaired surrogates included), saved in memory and
+//      checked against the same;
+//   2: both through a real file, the bytes repeated up to 64 times so that sizes far past the
+//      input's own reach the layer;
+//   3: a save over an old file (or one with a second hard link) while one kind of system call,
+//      allocation or conversion fails: either the file holds the new bytes, or a fault is
+//      reported, the old file is as it was and nothing else is left in the folder;
+//   4: an open while one kind of call fails: either the text is right or a fault comes with
+//      no text.
+// Any difference aborts. Everything on disk happens in one scratch folder of this process.
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -16,9 +20,15 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
+#include <string>
+#include <tavremik/articlefile.h>
+#include <tavremik/articlefilefaults.h>
+#include <unistd.h>
 
 namespace af = tavremik::articlefile;
+namespace faults = tavremik::articlefile::faults;
 
 namespace {
 
@@ -28,20 +38,23 @@ void require(bool condition)
         std::abort();
 }
 
-// The characters of the 256 byte values, decoded one byte at a time.
-const std::array<QChar, 256>& codePage()
+// Windows-1251 as its table gives it, independent of any converter; 0x98, which the code page
+// leaves unassigned, is U+0098.
+constexpr std::array<char16_t, 128> kUpperHalf{
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021, 0x20AC, 0x2030, 0x0409, 0x2039, 0x040A,
+    0x040C, 0x040B, 0x040F, 0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014, 0x0098, 0x2122,
+    0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F, 0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6,
+    0x00A7, 0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407, 0x00B0, 0x00B1, 0x0406, 0x0456,
+    0x0491, 0x00B5, 0x00B6, 0x00B7, 0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457, 0x0410,
+    0x0411, 0x0412, 0x0413, 0x0414, 0x0415, 0x0416, 0x0417, 0x0418, 0x0419, 0x041A, 0x041B, 0x041C, 0x041D,
+    0x041E, 0x041F, 0x0420, 0x0421, 0x0422, 0x0423, 0x0424, 0x0425, 0x0426, 0x0427, 0x0428, 0x0429, 0x042A,
+    0x042B, 0x042C, 0x042D, 0x042E, 0x042F, 0x0430, 0x0431, 0x0432, 0x0433, 0x0434, 0x0435, 0x0436, 0x0437,
+    0x0438, 0x0439, 0x043A, 0x043B, 0x043C, 0x043D, 0x043E, 0x043F, 0x0440, 0x0441, 0x0442, 0x0443, 0x0444,
+    0x0445, 0x0446, 0x0447, 0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F};
+
+QChar charOf(unsigned char byte)
 {
-    static const std::array<QChar, 256> chars = [] {
-        std::array<QChar, 256> table{};
-        for (int b = 0; b < 256; ++b) {
-            const char byte = char(b);
-            const std::optional<QString> one = af::fromWindows1251(QByteArrayView(&byte, 1));
-            require(one && one->size() == 1);
-            table[std::size_t(b)] = one->at(0);
-        }
-        return table;
-    }();
-    return chars;
+    return byte < 0x80 ? QChar(char16_t(byte)) : QChar(kUpperHalf[byte - 0x80]);
 }
 
 // The byte of each character of the code page; -1 for the characters it lacks.
@@ -51,7 +64,7 @@ const std::array<int, 0x10000>& byteOf()
         std::array<int, 0x10000> table{};
         table.fill(-1);
         for (int b = 0; b < 256; ++b)
-            table[codePage()[std::size_t(b)].unicode()] = b;
+            table[charOf(static_cast<unsigned char>(b)).unicode()] = b;
         return table;
     }();
     return bytes;
@@ -71,7 +84,7 @@ QString expectedArticle(QByteArrayView bytes)
                 ++i;
             lineOpen = false;
         } else {
-            text += codePage()[b];
+            text += charOf(b);
             lineOpen = true;
         }
     }
@@ -103,6 +116,8 @@ void checkOpen(QByteArrayView bytes)
 {
     const std::optional<QString> decoded = af::fromWindows1251(bytes);
     require(decoded && decoded->size() == bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        require(decoded->at(i) == charOf(static_cast<unsigned char>(bytes[i])));
     const std::optional<QByteArray> encoded = af::toWindows1251(*decoded);
     require(encoded && *encoded == bytes);
     require(af::countUnencodable(*decoded) == 0);
@@ -111,49 +126,83 @@ void checkOpen(QByteArrayView bytes)
     require(article && *article == expectedArticle(bytes));
     // Saving what was opened and opening it again adds one empty line, nothing else.
     const std::optional<QByteArray> saved = af::fileBytesFromArticle(*article);
-    require(saved.has_value());
+    require(saved && *saved == expectedFile(*article));
     const std::optional<QString> reopened = af::articleFromFileBytes(*saved);
     require(reopened && *reopened == *article + QStringLiteral("\r\n"));
 }
 
 void checkSave(QStringView article)
 {
+    const QByteArray expected = expectedFile(article);
     const std::optional<QByteArray> saved = af::fileBytesFromArticle(article);
-    require(saved && *saved == expectedFile(article));
-    const QByteArray replaced = expectedFile(article);
+    require(saved && *saved == expected);
     qsizetype questionMarks = 0;
     for (const QChar c : article)
         questionMarks += c == u'?';
     qsizetype written = 0;
-    for (const char b : replaced)
+    for (const char b : expected)
         written += b == '?';
     require(written - questionMarks == af::countUnencodable(article));
 }
 
-QString scratchPath()
+std::string scratchFolder;
+
+void removeScratch()
 {
-    static const QString path =
-        QDir::temp().filePath(QStringLiteral("tavremik-articlefile-fuzz-%1.txt").arg(QCoreApplication::applicationPid()));
-    return path;
+    std::error_code ignored;
+    std::filesystem::remove_all(scratchFolder, ignored);
+}
+
+const QString& scratch()
+{
+    static const QString folder = [] {
+        const QString path = QDir::temp().filePath(
+            QStringLiteral("tavremik-articlefile-fuzz-%1").arg(QCoreApplication::applicationPid()));
+        QDir(path).removeRecursively();
+        require(QDir().mkpath(path));
+        scratchFolder = QFile::encodeName(path).toStdString();
+        std::atexit(removeScratch);
+        return path;
+    }();
+    return folder;
+}
+
+QStringList entries()
+{
+    return QDir(scratch()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+void putFile(const QString& path, QByteArrayView bytes)
+{
+    QFile file(path);
+    require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    require(file.write(bytes.data(), bytes.size()) == bytes.size());
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    require(file.open(QIODevice::ReadOnly));
+    return file.readAll();
+}
+
+void clearScratch()
+{
+    for (const QString& name : entries())
+        require(QFile::remove(QDir(scratch()).filePath(name)));
 }
 
 void checkOnDisk(QByteArrayView bytes, QStringView article)
 {
-    const QString path = scratchPath();
-    {
-        QFile file(path);
-        require(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        require(file.write(bytes.data(), bytes.size()) == bytes.size());
-    }
+    clearScratch();
+    const QString path = QDir(scratch()).filePath(QStringLiteral("статья.txt"));
+    putFile(path, bytes);
     const af::ReadResult read = af::readArticleFile(path);
-    require(read.status.ok() && read.text == af::articleFromFileBytes(bytes));
+    require(read.status.ok() && read.text == expectedArticle(bytes));
 
     require(af::writeArticleFile(path, article).ok());
-    QFile file(path);
-    require(file.open(QIODevice::ReadOnly));
-    require(file.readAll() == af::fileBytesFromArticle(article));
-    file.close();
-    QFile::remove(path);
+    require(fileBytes(path) == expectedFile(article));
+    require(entries() == QStringList{QStringLiteral("статья.txt")});
 }
 
 QString asText(QByteArrayView bytes)
@@ -164,6 +213,70 @@ QString asText(QByteArrayView bytes)
     return text;
 }
 
+// Five bytes of the input make a plan for one kind of failure.
+faults::Plan planFrom(QByteArrayView head)
+{
+    static constexpr int kErrors[] = {EIO, ENOSPC, EACCES, EPERM, EDQUOT, EROFS, EOPNOTSUPP, EINTR, EMFILE, EEXIST};
+    const auto at = [&](int i) { return static_cast<unsigned char>(head[i]); };
+    faults::Plan plan{static_cast<faults::Call>(at(0) % faults::kCalls)};
+    plan.first = 1 + at(1) % 8;
+    plan.count = 1 + at(2) % 4;
+    plan.effect = static_cast<faults::Effect>(at(3) % 3);
+    plan.error = kErrors[at(4) % std::size(kErrors)];
+    return plan;
+}
+
+void checkSaveUnderFault(QByteArrayView input)
+{
+    if (input.size() < 6)
+        return;
+    clearScratch();
+    const QString path = QDir(scratch()).filePath(QStringLiteral("статья.txt"));
+    const QString link = QDir(scratch()).filePath(QStringLiteral("ссылка.txt"));
+    const QByteArray old("old\r\n");
+    putFile(path, old);
+    QStringList names{QStringLiteral("статья.txt")};
+    if (input[5] & 1) {
+        require(::link(QFile::encodeName(path).constData(), QFile::encodeName(link).constData()) == 0);
+        names.append(QStringLiteral("ссылка.txt"));
+        names.sort();
+    }
+    const QString article = asText(input.sliced(6));
+    faults::clear();
+    faults::plan(planFrom(input));
+    const af::Status status = af::writeArticleFile(path, article);
+    faults::clear();
+
+    const QByteArray now = fileBytes(path);
+    if (status.ok()) {
+        require(status.reason.isEmpty() && now == expectedFile(article));
+    } else {
+        require(!status.reason.isEmpty());
+        require(status.oldFileDamaged || now == old);
+    }
+    if (names.size() == 2)
+        require(fileBytes(link) == now);
+    require(entries() == names);
+}
+
+void checkOpenUnderFault(QByteArrayView input)
+{
+    if (input.size() < 5)
+        return;
+    clearScratch();
+    const QString path = QDir(scratch()).filePath(QStringLiteral("статья.txt"));
+    const QByteArrayView bytes = input.sliced(5);
+    putFile(path, bytes);
+    faults::clear();
+    faults::plan(planFrom(input));
+    const af::ReadResult read = af::readArticleFile(path);
+    faults::clear();
+    if (read.status.ok())
+        require(read.text == expectedArticle(bytes));
+    else
+        require(!read.status.reason.isEmpty() && read.text.isEmpty());
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -171,15 +284,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size == 0)
         return 0;
     const QByteArrayView rest(reinterpret_cast<const char*>(data) + 1, qsizetype(size - 1));
-    switch (data[0] % 3) {
+    switch (data[0] % 5) {
     case 0:
         checkOpen(rest);
         break;
     case 1:
         checkSave(asText(rest));
         break;
+    case 2: {
+        if (rest.isEmpty())
+            break;
+        const int times = 1 + static_cast<unsigned char>(rest[0]) % 64;
+        QByteArray stretched;
+        for (int i = 0; i < times && stretched.size() < 1024 * 1024; ++i)
+            stretched += rest.sliced(1);
+        checkOnDisk(stretched, asText(stretched));
+        break;
+    }
+    case 3:
+        checkSaveUnderFault(rest);
+        break;
     default:
-        checkOnDisk(rest, asText(rest));
+        checkOpenUnderFault(rest);
         break;
     }
     return 0;

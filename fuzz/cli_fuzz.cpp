@@ -1,11 +1,85 @@
-// Feeds tavremik-compose arbitrary argument lists: one argument per line of the input.
+// Feeds tavremik-compose arbitrary argument lists: one argument per line of the input. Besides
+// the shape of the result (stdout alone on success, stderr alone with status 2 on an error),
+// a composed article is checked against the core: every topic that --combine lists has its
+// whole article in it, --whole gives the topic's whole article, and the last of the --lab
+// tables ends it. --output goes only to names without a slash, so every file the tool writes
+// lands in the current folder, which scripts/fuzz makes a scratch folder.
 #include "cli.h"
+#include "tavremik/compose.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
+
+namespace {
+
+using namespace tavremik;
+
+void require(bool condition)
+{
+    if (!condition)
+        std::abort();
+}
+
+bool has(const std::vector<std::string>& arguments, const char* option)
+{
+    for (const std::string& argument : arguments)
+        if (argument == option)
+            return true;
+    return false;
+}
+
+// The value after each occurrence of option; the value of an option is never itself an option
+// in the lists that succeed.
+std::vector<std::string> valuesOf(const std::vector<std::string>& arguments, const char* option)
+{
+    std::vector<std::string> values;
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i)
+        if (arguments[i] == option)
+            values.push_back(arguments[++i]);
+    return values;
+}
+
+bool contains(const std::string& text, std::u16string_view part)
+{
+    return text.find(toUtf8(part)) != std::string::npos;
+}
+
+void checkArticle(const std::vector<std::string>& arguments, const std::string& out)
+{
+    if (has(arguments, "--output") || has(arguments, "--caption") || has(arguments, "--list") ||
+        has(arguments, "--help"))
+        return;
+    const ProtocolCatalogue& catalogue = builtInCatalogue();
+    for (const std::string& list : valuesOf(arguments, "--combine")) {
+        for (std::size_t from = 0;;) {
+            const std::size_t comma = list.find(',', from);
+            const std::optional<TopicId> topic = parseTopic(std::string_view(list).substr(from, comma - from));
+            require(topic && contains(out, catalogue.topic(*topic).wholeArticleGenerator()));
+            if (comma == std::string::npos)
+                break;
+            from = comma + 1;
+        }
+    }
+    if (has(arguments, "--whole"))
+        for (const std::string& value : valuesOf(arguments, "--topic")) {
+            const std::optional<TopicId> topic = parseTopic(value);
+            require(topic && out.rfind(toUtf8(catalogue.topic(*topic).wholeArticleGenerator()), 0) == 0);
+        }
+    int last = 0;
+    for (const std::string& value : valuesOf(arguments, "--lab"))
+        last = std::max(last, value.empty() ? 0 : value[0] - '0');
+    if (last > 0) {
+        static const LabTableTexts tables = BuildLabTables();
+        const std::string table = toUtf8(tables.text(static_cast<LabTable>(last)));
+        require(out.size() >= table.size() && out.compare(out.size() - table.size(), table.size(), table) == 0);
+    }
+}
+
+} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -18,12 +92,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (arguments.back().empty())
         arguments.pop_back();
+    for (const std::string& value : valuesOf(arguments, "--output"))
+        if (value.find('/') != std::string::npos)
+            return 0;
 
-    const tavremik::cli::Result result = tavremik::cli::run(arguments);
+    const cli::Result result = cli::run(arguments);
     // success prints only to stdout; a usage error only to stderr, with status 2
     const bool sound = result.exitStatus == 0 ? result.err.empty()
                                               : result.exitStatus == 2 && result.out.empty() && !result.err.empty();
-    if (!sound)
-        std::abort();
+    require(sound);
+    if (result.exitStatus == 0)
+        checkArticle(arguments, result.out);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QTimer>
 
 #include <array>
+#include <new>
 #include <optional>
 
 namespace tavremik::ui {
@@ -183,15 +184,25 @@ void ArticleEdit::addNextPiece()
 {
     if (!pieces_)
         return;
-    const std::optional<QString> piece = pieces_->next();
-    if (piece) {
+    // A piece that cannot be decoded or finds no memory ends the load with the lines that are
+    // in, like a read that fails half-way.
+    try {
+        const std::optional<QString> piece = pieces_->next();
+        if (!piece) {
+            endLoad();
+            emit loadFailed(false);
+            return;
+        }
         // At the end of the document: the user's cursor and the view stay where they are.
         QTextCursor end(document());
         end.movePosition(QTextCursor::End);
         end.insertText(toWidgetContent(*piece));
-        emit loadProgress(pieces_->bytesDone(), pieces_->bytesTotal());
+    } catch (const std::bad_alloc&) {
+        endLoad();
+        emit loadFailed(true);
+        return;
     }
-    // A piece that cannot be decoded ends the load with the lines that are in, like a failed read.
+    emit loadProgress(pieces_->bytesDone(), pieces_->bytesTotal());
     if (pieces_->atEnd()) {
         endLoad();
         emit loadFinished();

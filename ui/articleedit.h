@@ -42,6 +42,7 @@ class ArticleEdit : public QPlainTextEdit {
     void cancelLoad();
     // How many bytes of the file one turn of the event loop decodes and adds; tests make it small.
     void setLoadPieceBytes(qsizetype bytes) { pieceBytes_ = bytes; }
+    [[nodiscard]] qsizetype loadPieceBytes() const { return pieceBytes_; }
 
   signals:
     // A load of more than one piece: started, another piece in (done of total bytes), the last
@@ -50,6 +51,9 @@ class ArticleEdit : public QPlainTextEdit {
     void loadProgress(qsizetype done, qsizetype total);
     void loadFinished();
     void loadCancelled();
+    // A later piece could not be decoded or found no memory: the load ended with the lines
+    // that are in (the box is editable again).
+    void loadFailed(bool outOfMemory);
 
   public:
 

@@ -12,6 +12,9 @@
 #include <QMessageBox>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QSettings>
+
+#include <new>
 
 namespace tavremik::ui {
 
@@ -39,6 +42,43 @@ QString unencodableQuestion(qsizetype count)
         characters = QStringLiteral("%1 знаков, которых");
     return QStringLiteral("В тексте статьи ") + characters.arg(count) +
            QStringLiteral(" нет в кодировке Windows-1251.\nСохранить файл, заменив их знаком «?»?");
+}
+
+// A path as a message box shows it: plain text that may break after each folder and inside a
+// long name, which the box would otherwise cut off at its edge. The breaks are zero-width.
+QString breakable(const QString& path)
+{
+    constexpr int kRun = 12;
+    const QString native = QDir::toNativeSeparators(path);
+    QString shown;
+    shown.reserve(native.size() + native.size() / kRun + 8);
+    int run = 0;
+    for (const QChar c : native) {
+        shown += c;
+        ++run;
+        if (c == QDir::separator() || c.isSpace() || run == kRun) {
+            shown += QChar(0x200B);
+            run = 0;
+        }
+    }
+    return shown;
+}
+
+// Qt's file dialog keeps its folder history in QtProject.conf in the user's configuration
+// folder, through QSettings in its native format, which on Unix is a file. The program keeps
+// no state between runs, so those settings live under /dev/null, where no folder can be made
+// and no file read or written; the dialog still remembers its folders for the run.
+void keepNoDialogState()
+{
+    static const bool done = [] {
+#ifdef Q_OS_UNIX
+        for (const QSettings::Format format : {QSettings::NativeFormat, QSettings::IniFormat})
+            for (const QSettings::Scope scope : {QSettings::UserScope, QSettings::SystemScope})
+                QSettings::setPath(format, scope, QStringLiteral("/dev/null"));
+#endif
+        return true;
+    }();
+    (void)done;
 }
 
 // The default printer, kept alive with the printer that prints on it.
@@ -79,6 +119,12 @@ ArticleFileCommands::ArticleFileCommands(QWidget* window, ArticleEdit* text,
     : QObject(window), window_(window), text_(text),
       platform_(platform ? std::move(platform) : std::make_unique<FileCommandsPlatform>())
 {
+    // A piece of a large file that cannot be taken in ends its load with the lines that are in.
+    connect(text_, &ArticleEdit::loadFailed, this, [this](bool outOfMemory) {
+        const QString failed = loadingFailed_ + u'\n' +
+                               (outOfMemory ? QStringLiteral("Не хватило памяти.") : articlefile::conversionFault().reason);
+        tell(failed + u'\n' + QStringLiteral("В окне только начало статьи."));
+    });
 }
 
 QFileDialog* ArticleFileCommands::dialog()
@@ -86,6 +132,7 @@ QFileDialog* ArticleFileCommands::dialog()
     // made on first use: building Qt's dialog costs more than the rest of the article window
     if (dialog_)
         return dialog_;
+    keepNoDialogState();
     dialog_ = new QFileDialog(window_);
     dialog_->setObjectName(QStringLiteral("Dialog"));
     // Qt's own dialog, so that it behaves the same everywhere and tests can drive it. It
@@ -136,16 +183,21 @@ bool ArticleFileCommands::askYesNo(const QString& question, int defaultButton)
 {
     QMessageBox box(QMessageBox::NoIcon, kCaption, question, QMessageBox::Yes | QMessageBox::No, window_);
     box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
+    box.setTextFormat(Qt::PlainText);
     return platform_->execMessageBox(box) == QMessageBox::Yes;
 }
 
-void ArticleFileCommands::tellSaveFailed(const QString& path, const QString& reason, bool oldFileKept)
+void ArticleFileCommands::tell(const QString& message)
 {
-    QString message = QStringLiteral("Не удалось сохранить файл %1.\n%2").arg(QDir::toNativeSeparators(path), reason);
-    if (oldFileKept)
-        message += QStringLiteral("\nПрежнее содержимое файла не изменилось.");
     QMessageBox box(QMessageBox::Warning, kCaption, message, QMessageBox::Ok, window_);
+    // A file name is shown as it is, never read as markup.
+    box.setTextFormat(Qt::PlainText);
     platform_->execMessageBox(box);
+}
+
+void ArticleFileCommands::tellOutOfMemory(const QString& whatFailed)
+{
+    tell(whatFailed + u'\n' + QStringLiteral("Не хватило памяти."));
 }
 
 void ArticleFileCommands::openArticleFile()
@@ -153,15 +205,36 @@ void ArticleFileCommands::openArticleFile()
     const QString path = chooseFile(false, kOpenTitle);
     if (path.isEmpty())
         return;
+    const QString failed = QStringLiteral("Не удалось открыть файл:\n") + breakable(path);
+    const QString unchanged = QStringLiteral("Статья в окне не изменилась.");
     // The whole file is read before Text1 changes; a file that cannot be opened, read or
     // decoded changes nothing. A large one is then decoded and shown piece by piece.
     articlefile::BytesResult read = articlefile::readArticleFileBytes(path);
-    if (!read.status.ok())
+    if (!read.status.ok()) {
+        tell(failed + u'\n' + read.status.reason + u'\n' + unchanged);
         return;
-    text_->loadArticleFile(std::move(read.bytes));
+    }
+    const QString before = text_->articleText();
+    try {
+        loadingFailed_ = failed;
+        if (!text_->loadArticleFile(std::move(read.bytes)))
+            tell(failed + u'\n' + articlefile::conversionFault().reason + u'\n' + unchanged);
+    } catch (const std::bad_alloc&) {
+        text_->setArticleText(before);
+        tellOutOfMemory(failed);
+    }
 }
 
 void ArticleFileCommands::saveArticleFile()
+{
+    try {
+        save();
+    } catch (const std::bad_alloc&) {
+        tellOutOfMemory(QStringLiteral("Не удалось сохранить файл."));
+    }
+}
+
+void ArticleFileCommands::save()
 {
     const QString article = text_->articleText();
     const QString path = chooseFile(true, kSaveTitle);
@@ -178,22 +251,32 @@ void ArticleFileCommands::saveArticleFile()
     const articlefile::Status status = articlefile::writeArticleFile(path, article);
     if (status.ok())
         return;
-    const QString reason = status.fault == articlefile::Fault::NotRegularFile
-                               ? QStringLiteral("Под этим именем уже есть папка или устройство, а не файл.")
-                               : status.reason;
-    tellSaveFailed(path, reason, existed);
+    QString message = QStringLiteral("Не удалось сохранить файл:\n") + breakable(path) + u'\n' + status.reason;
+    if (status.oldFileDamaged)
+        message += QStringLiteral("\nПрежнее содержимое файла вернуть не удалось: файл может быть записан не полностью.");
+    else if (existed)
+        message += QStringLiteral("\nПрежнее содержимое файла не изменилось.");
+    tell(message);
 }
 
 void ArticleFileCommands::printArticle()
 {
-    const std::unique_ptr<ArticlePrinter> printer = platform_->defaultPrinter();
-    if (!printer)
-        return;
-    const QFont font = text_->font();
-    printer->setFontBold(font.bold());
-    printer->setFontItalic(font.italic());
-    printer->setFontSize(font.pointSizeF());
-    printer->printText(text_->articleText());
+    const QString failed = QStringLiteral("Не удалось напечатать статью.");
+    try {
+        const std::unique_ptr<ArticlePrinter> printer = platform_->defaultPrinter();
+        if (!printer) {
+            tell(failed + QStringLiteral("\nВ системе не выбран принтер по умолчанию."));
+            return;
+        }
+        const QFont font = text_->font();
+        printer->setFontBold(font.bold());
+        printer->setFontItalic(font.italic());
+        printer->setFontSize(font.pointSizeF());
+        if (!printer->printText(text_->articleText()))
+            tell(failed + QStringLiteral("\nПринтер не принял задание."));
+    } catch (const std::bad_alloc&) {
+        tellOutOfMemory(failed);
+    }
 }
 
 } // namespace tavremik::ui

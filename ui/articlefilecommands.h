@@ -49,13 +49,17 @@ class ArticleFileCommands : public QObject {
     // The chosen file's full path, or empty when the user cancelled.
     QString chooseFile(bool save, const QString& title);
     bool askYesNo(const QString& question, int defaultButton);
-    void tellSaveFailed(const QString& path, const QString& reason, bool oldFileKept);
+    void save();
+    // A warning with the application's caption and an Ok button.
+    void tell(const QString& message);
+    void tellOutOfMemory(const QString& whatFailed);
 
     QWidget* window_;
     ArticleEdit* text_;
     QFileDialog* dialog_ = nullptr;
     QString startFolder_;
     QString rememberedPath_;
+    QString loadingFailed_; // what to say if the file being loaded cannot be taken in whole
     std::unique_ptr<FileCommandsPlatform> platform_;
 };
 

@@ -25,7 +25,7 @@ void PainterArticlePrinter::setFontSize(qreal points)
         font_.setPointSizeF(points);
 }
 
-void PainterArticlePrinter::printText(const QString& article)
+bool PainterArticlePrinter::printText(const QString& article)
 {
     // A CR LF starts a new line; so does a lone CR or LF, which a printer would also move on.
     QString lines = article;
@@ -34,7 +34,7 @@ void PainterArticlePrinter::printText(const QString& article)
 
     QPainter painter;
     if (!painter.begin(&printer_))
-        return;
+        return false;
     QTextDocument document;
     document.documentLayout()->setPaintDevice(&printer_);
     document.setDefaultFont(font_);
@@ -53,6 +53,7 @@ void PainterArticlePrinter::printText(const QString& article)
         painter.restore();
     }
     printed_ = painter.end();
+    return printed_;
 }
 
 } // namespace tavremik::ui

@@ -15,7 +15,8 @@ class ArticlePrinter {
     virtual void setFontBold(bool bold) = 0;
     virtual void setFontItalic(bool italic) = 0;
     virtual void setFontSize(qreal points) = 0;
-    virtual void printText(const QString& article) = 0;
+    // False when the printer did not take the document.
+    virtual bool printText(const QString& article) = 0;
 };
 
 // Prints on a QPrinter from the top left of the first page. The font's face stays the printer's
@@ -27,7 +28,7 @@ class PainterArticlePrinter : public ArticlePrinter {
     void setFontBold(bool bold) override;
     void setFontItalic(bool italic) override;
     void setFontSize(qreal points) override;
-    void printText(const QString& article) override;
+    bool printText(const QString& article) override;
 
     // False when the printer could not be started, or no text has been printed yet.
     [[nodiscard]] bool printed() const { return printed_; }

@@ -6,13 +6,13 @@
 namespace tavremik::articlefile {
 
 ArticlePieces::ArticlePieces(QByteArray bytes, qsizetype pieceBytes)
-    : bytes_(std::move(bytes)), pieceBytes_(std::max<qsizetype>(1, pieceBytes))
+    : bytes_(std::move(bytes)), total_(bytes_.size()), pieceBytes_(std::max<qsizetype>(1, pieceBytes))
 {
 }
 
 std::optional<QString> ArticlePieces::next()
 {
-    const qsizetype size = bytes_.size();
+    const qsizetype size = total_;
     if (done_ == size)
         return QString();
     const char* const data = bytes_.constData();
@@ -28,11 +28,11 @@ std::optional<QString> ArticlePieces::next()
     const bool last = end == size;
 
     std::optional<QString> decoded = fromWindows1251(QByteArrayView(data + done_, end - done_));
-    if (!decoded) {
-        done_ = size;
+    done_ = decoded ? end : size;
+    if (done_ == size)
+        bytes_ = QByteArray(); // no longer needed: let go of the file's memory
+    if (!decoded)
         return std::nullopt;
-    }
-    done_ = end;
 
     // A CR at the piece's end is alone: a following LF would be part of the piece.
     const QString& text = *decoded;

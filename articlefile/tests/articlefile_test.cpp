@@ -1,5 +1,6 @@
 #include "tavremik/articlefile.h"
 #include "tavremik/articlepieces.h"
+#include "tavremik/articlefilefaults.h"
 #include "tavremik/compose.h"
 
 #include <QDir>
@@ -18,7 +19,10 @@
 #include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
+#include <tuple>
 #include <unistd.h>
+#include <vector>
 
 // Shown as escapes and hex, so a failing case says which character or byte differs.
 QT_BEGIN_NAMESPACE
@@ -67,7 +71,33 @@ std::set<QString> entries(const QString& folder)
 
 QString systemText(int error)
 {
-    return QString::fromLocal8Bit(std::strerror(error));
+    return systemErrorText(error);
+}
+
+struct stat statOf(const QString& path)
+{
+    struct stat info {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &info), 0) << path.toStdString();
+    return info;
+}
+
+// As root, runs the calling test again as the user nobody; true when the caller is to stop.
+bool rerunAsNobody()
+{
+    if (::geteuid() != 0)
+        return false;
+    if (!QFileInfo(u"/usr/bin/setpriv"_qs).isExecutable()) {
+        ADD_FAILURE() << "running as root without setpriv to become an unprivileged user";
+        return true;
+    }
+    const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
+    const std::string command = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                                QFileInfo(u"/proc/self/exe"_qs).canonicalFilePath().toStdString() +
+                                "' --gtest_filter=" + self->test_suite_name() + "." + self->name();
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status)) << command;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed as an unprivileged user: " << command;
+    return true;
 }
 
 // --- Bytes of a file to the article text ---------------------------------------------------
@@ -248,15 +278,19 @@ TEST(ArticleFileFaults, WhatIsNotARegularFileIsNeitherOpenedNorReplaced)
     ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
 
     // A FIFO with no writer, /dev/zero and /dev/full would block or never end if read or written.
-    for (const QString& path : {folder, fifo, u"/dev/zero"_qs, u"/dev/full"_qs}) {
+    const std::pair<QString, QString> cases[] = {{folder, u"папка"_qs},
+                                                 {fifo, u"канал"_qs},
+                                                 {u"/dev/zero"_qs, u"устройство"_qs},
+                                                 {u"/dev/full"_qs, u"устройство"_qs}};
+    for (const auto& [path, kind] : cases) {
         SCOPED_TRACE(path.toStdString());
         const ReadResult read = readArticleFile(path);
         EXPECT_EQ(read.status.fault, Fault::NotRegularFile);
-        EXPECT_FALSE(read.status.reason.isEmpty());
+        EXPECT_TRUE(read.status.reason.contains(kind)) << read.status.reason.toStdString();
         EXPECT_TRUE(read.text.isEmpty());
         const Status written = writeArticleFile(path, u"текст"_qs);
         EXPECT_EQ(written.fault, Fault::NotRegularFile);
-        EXPECT_FALSE(written.reason.isEmpty());
+        EXPECT_TRUE(written.reason.contains(kind)) << written.reason.toStdString();
     }
     EXPECT_TRUE(QFileInfo(folder).isDir());
     EXPECT_TRUE(entries(folder).empty());
@@ -277,42 +311,42 @@ TEST(ArticleFileFaults, MissingFileOrFolderGivesTheSystemsReason)
     EXPECT_TRUE(entries(dir.path()).empty()) << "the missing folder was created";
 }
 
-// Root ignores folder permissions, so as root the case runs again as the user nobody.
-TEST(ArticleFileFaults, ReadOnlyFolderKeepsTheOldFile)
+// A plain overwrite works on a writable file in a folder the user cannot write, so saving does
+// too, in place; a new file or a read-only file there cannot be written. Root ignores folder
+// permissions, so as root the case runs again as the user nobody.
+TEST(ArticleFileFaults, ReadOnlyFolderTakesOnlyWritableFiles)
 {
-    if (::geteuid() == 0) {
-        if (!QFileInfo(u"/usr/bin/setpriv"_qs).isExecutable())
-            GTEST_SKIP() << "running as root without setpriv to become an unprivileged user";
-        const testing::TestInfo* self = testing::UnitTest::GetInstance()->current_test_info();
-        const std::string command = "/usr/bin/setpriv --reuid=65534 --regid=65534 --clear-groups '" +
-                                    QFileInfo(u"/proc/self/exe"_qs).canonicalFilePath().toStdString() +
-                                    "' --gtest_filter=" + self->test_suite_name() + "." + self->name();
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status)) << command;
-        EXPECT_EQ(WEXITSTATUS(status), 0) << "the case failed as an unprivileged user: " << command;
+    if (rerunAsNobody())
         return;
-    }
-
     QTemporaryDir dir;
-    const QString old = dir.filePath(u"old.txt"_qs);
+    const QString writable = dir.filePath(u"writable.txt"_qs);
+    const QString readOnly = dir.filePath(u"readonly.txt"_qs);
     const QString locked = dir.filePath(u"locked.txt"_qs);
-    writeBytes(old, "old\r\n");
+    writeBytes(writable, "old\r\n");
+    writeBytes(readOnly, "old\r\n");
     writeBytes(locked, "secret\r\n");
+    ASSERT_EQ(::chmod(QFile::encodeName(readOnly).constData(), 0444), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(locked).constData(), 0), 0);
     ASSERT_EQ(::chmod(QFile::encodeName(dir.path()).constData(), 0555), 0);
     ASSERT_NE(::access(QFile::encodeName(dir.path()).constData(), W_OK), 0) << "the folder is still writable";
+    const ino_t inode = statOf(writable).st_ino;
 
-    for (const QString& path : {old, dir.filePath(u"new.txt"_qs)}) {
+    const Status saved = writeArticleFile(writable, u"новый текст"_qs);
+    EXPECT_TRUE(saved.ok()) << saved.reason.toStdString();
+    EXPECT_EQ(readBytes(writable), fileBytesFromArticle(u"новый текст"_qs).value());
+    EXPECT_EQ(statOf(writable).st_ino, inode);
+    for (const QString& path : {readOnly, dir.filePath(u"new.txt"_qs)}) {
         SCOPED_TRACE(path.toStdString());
         const Status written = writeArticleFile(path, u"новый текст"_qs);
         EXPECT_EQ(written.fault, Fault::CannotOpen);
-        EXPECT_FALSE(written.reason.isEmpty());
+        EXPECT_EQ(written.error, EACCES);
+        EXPECT_EQ(written.reason, systemText(EACCES));
     }
-    EXPECT_EQ(readBytes(old), "old\r\n");
+    EXPECT_EQ(readBytes(readOnly), "old\r\n");
     const ReadResult read = readArticleFile(locked);
     EXPECT_EQ(read.status.fault, Fault::CannotOpen);
     EXPECT_EQ(read.status.reason, systemText(EACCES));
-    EXPECT_EQ(entries(dir.path()), (std::set<QString>{u"old.txt"_qs, u"locked.txt"_qs}));
+    EXPECT_EQ(entries(dir.path()), (std::set<QString>{u"writable.txt"_qs, u"readonly.txt"_qs, u"locked.txt"_qs}));
     ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
 }
 
@@ -374,6 +408,320 @@ TEST_P(NearlyFullDisk, SaveEitherCompletesOrLeavesTheOldFile)
 // 12 KiB is more than the free space and less than one write buffer: a buffered save writes it
 // only while committing, and reported success after that write failed.
 INSTANTIATE_TEST_SUITE_P(ArticleFileFaults, NearlyFullDisk, testing::Values(4 * 1024, 12 * 1024, 1024 * 1024));
+
+// --- Faults the system rarely gives, planned through the layer's seam -------------------------
+
+using faults::Call;
+using faults::Effect;
+using faults::Plan;
+
+enum class Target { NewFile, OldFile, LinkedFile };
+enum class After { Unchanged, Saved, Damaged };
+
+struct SeamCase {
+    const char* name;
+    Target target;
+    std::vector<Plan> plans;
+    Fault fault;
+    int error;
+    After after;
+    bool sameInode = false; // written in place
+};
+
+class SaveUnderFault : public testing::TestWithParam<SeamCase> {
+  protected:
+    void SetUp() override { faults::clear(); }
+    void TearDown() override { faults::clear(); }
+};
+
+TEST_P(SaveUnderFault, ReportsItOrKeepsTheOldFile)
+{
+    const SeamCase& c = GetParam();
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"статья.txt"_qs);
+    std::set<QString> names{u"статья.txt"_qs};
+    if (c.target != Target::NewFile)
+        writeBytes(path, "old\r\n");
+    if (c.target == Target::LinkedFile) {
+        ASSERT_EQ(
+            ::link(QFile::encodeName(path).constData(), QFile::encodeName(dir.filePath(u"link.txt"_qs)).constData()),
+            0);
+        names.insert(u"link.txt"_qs);
+    }
+    const ino_t inode = c.target == Target::NewFile ? 0 : statOf(path).st_ino;
+    const QString article(3000, u'ж');
+    for (const Plan& plan : c.plans)
+        faults::plan(plan);
+    const Status status = writeArticleFile(path, article);
+    faults::clear();
+
+    EXPECT_EQ(status.fault, c.fault) << status.reason.toStdString();
+    EXPECT_EQ(status.error, c.error) << status.reason.toStdString();
+    EXPECT_EQ(status.oldFileDamaged, c.after == After::Damaged);
+    if (c.fault != Fault::None) {
+        EXPECT_FALSE(status.reason.isEmpty());
+    }
+    if (c.after == After::Saved) {
+        EXPECT_EQ(readBytes(path), fileBytesFromArticle(article).value());
+    }
+    if (c.after == After::Unchanged && c.target != Target::NewFile) {
+        EXPECT_EQ(readBytes(path), "old\r\n");
+    }
+    if (c.target == Target::NewFile && c.after == After::Unchanged)
+        names.clear();
+    if (c.target == Target::LinkedFile && c.after == After::Saved) {
+        EXPECT_EQ(readBytes(dir.filePath(u"link.txt"_qs)), fileBytesFromArticle(article).value());
+    }
+    if (c.sameInode) {
+        EXPECT_EQ(statOf(path).st_ino, inode);
+    }
+    EXPECT_EQ(entries(dir.path()), names) << "a temporary file was left";
+}
+
+// Plans are {call, error, first, count, effect}. A linked file is written in place.
+// clang-format off
+INSTANTIATE_TEST_SUITE_P(
+    Seam, SaveUnderFault,
+    testing::Values(
+        SeamCase{"WriteFails", Target::OldFile, {{Call::Write, ENOSPC}}, Fault::CannotWrite, ENOSPC, After::Unchanged},
+        SeamCase{"WriteOfNothingIsAFault", Target::OldFile, {{Call::Write, 0, 1, 1000000, Effect::WriteNothing}},
+                 Fault::CannotWrite, EIO, After::Unchanged},
+        SeamCase{"ShortWritesGoOn", Target::OldFile, {{Call::Write, 0, 1, 3, Effect::WriteHalf}}, Fault::None, 0,
+                 After::Saved},
+        SeamCase{"SyncFails", Target::OldFile, {{Call::Sync, EIO}}, Fault::CannotWrite, EIO, After::Unchanged},
+        SeamCase{"SyncFailsForANewFile", Target::NewFile, {{Call::Sync, EIO}}, Fault::CannotWrite, EIO,
+                 After::Unchanged},
+        SeamCase{"LinkFails", Target::OldFile, {{Call::Link, ENOSPC}}, Fault::CannotWrite, ENOSPC, After::Unchanged},
+        SeamCase{"LinkOfANewFileFails", Target::NewFile, {{Call::Link, EIO}}, Fault::CannotWrite, EIO,
+                 After::Unchanged},
+        SeamCase{"RenameFails", Target::OldFile, {{Call::Rename, EIO}}, Fault::CannotWrite, EIO, After::Unchanged},
+        SeamCase{"NoNamelessFileSavesThroughANamedOne", Target::OldFile, {{Call::TemporaryFile, EOPNOTSUPP}},
+                 Fault::None, 0, After::Saved},
+        SeamCase{"NamedTemporaryWriteFails", Target::OldFile,
+                 {{Call::TemporaryFile, EOPNOTSUPP}, {Call::Write, ENOSPC}}, Fault::CannotWrite, ENOSPC,
+                 After::Unchanged},
+        SeamCase{"NamedTemporaryCloseFails", Target::OldFile, {{Call::TemporaryFile, EOPNOTSUPP}, {Call::Close, EIO}},
+                 Fault::CannotWrite, EIO, After::Unchanged},
+        SeamCase{"NamedTemporaryRenameFails", Target::OldFile,
+                 {{Call::TemporaryFile, EOPNOTSUPP}, {Call::Rename, EIO}}, Fault::CannotWrite, EIO, After::Unchanged},
+        SeamCase{"FullFolderForANewFile", Target::NewFile, {{Call::TemporaryFile, EDQUOT}}, Fault::CannotOpen, EDQUOT,
+                 After::Unchanged},
+        SeamCase{"RenameRefusedWritesInPlace", Target::OldFile, {{Call::Rename, EPERM}}, Fault::None, 0, After::Saved,
+                 true},
+        SeamCase{"OwnerRefusedWritesInPlace", Target::OldFile, {{Call::Owner, EPERM}}, Fault::None, 0, After::Saved,
+                 true},
+        SeamCase{"ModeRefusedWritesInPlace", Target::OldFile, {{Call::Mode, EPERM}}, Fault::None, 0, After::Saved, true},
+        SeamCase{"AttributesRefusedWritesInPlace", Target::OldFile, {{Call::Attributes, EPERM}}, Fault::None, 0,
+                 After::Saved, true},
+        SeamCase{"FolderRefusedWritesInPlace", Target::OldFile, {{Call::TemporaryFile, EACCES}}, Fault::None, 0,
+                 After::Saved, true},
+        SeamCase{"HardLinkWrittenInPlace", Target::LinkedFile, {}, Fault::None, 0, After::Saved, true},
+        SeamCase{"InPlaceWriteFailsAndTheOldBytesReturn", Target::LinkedFile,
+                 {{Call::Write, 0, 1, 1, Effect::WriteHalf}, {Call::Truncate, ENOSPC}}, Fault::CannotWrite, ENOSPC,
+                 After::Unchanged, true},
+        SeamCase{"InPlaceSyncFailsAndTheOldBytesReturn", Target::LinkedFile, {{Call::Sync, EIO}}, Fault::CannotWrite,
+                 EIO, After::Unchanged, true},
+        SeamCase{"InPlaceOldBytesCannotBeRead", Target::LinkedFile, {{Call::Read, EIO}}, Fault::CannotWrite, EIO,
+                 After::Unchanged, true},
+        SeamCase{"InPlaceOldBytesCannotBeWrittenBack", Target::LinkedFile,
+                 {{Call::Write, 0, 1, 1, Effect::WriteHalf}, {Call::Sync, EIO, 1, 2}}, Fault::CannotWrite, EIO,
+                 After::Damaged, true},
+        SeamCase{"ConversionComesBackShort", Target::OldFile, {{Call::Conversion}}, Fault::CannotConvert, 0,
+                 After::Unchanged},
+        SeamCase{"NoMemoryForTheBytes", Target::OldFile, {{Call::Allocation}}, Fault::OutOfMemory, 0,
+                 After::Unchanged},
+        SeamCase{"NoMemoryForTheOldBytes", Target::LinkedFile, {{Call::Allocation, 0, 2}}, Fault::OutOfMemory, 0,
+                 After::Unchanged, true}),
+    [](const testing::TestParamInfo<SeamCase>& info) { return std::string(info.param.name); });
+// clang-format on
+
+struct OpenSeamCase {
+    const char* name;
+    Plan plan;
+    Fault fault;
+    int error;
+};
+
+class OpenUnderFault : public testing::TestWithParam<OpenSeamCase> {
+  protected:
+    void SetUp() override { faults::clear(); }
+    void TearDown() override { faults::clear(); }
+};
+
+TEST_P(OpenUnderFault, ReportsItAndGivesNoText)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"статья.txt"_qs);
+    writeBytes(path, QByteArray(100000, '\xe6'));
+    faults::plan(GetParam().plan);
+    const ReadResult read = readArticleFile(path);
+    faults::clear();
+    EXPECT_EQ(read.status.fault, GetParam().fault);
+    EXPECT_EQ(read.status.error, GetParam().error);
+    EXPECT_FALSE(read.status.reason.isEmpty());
+    EXPECT_TRUE(read.text.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Seam, OpenUnderFault,
+    testing::Values(OpenSeamCase{"TooManyOpenFiles", {Call::Open, EMFILE}, Fault::CannotOpen, EMFILE},
+                    OpenSeamCase{"ReadFails", {Call::Read, EIO}, Fault::CannotRead, EIO},
+                    OpenSeamCase{"ReadFailsLater", {Call::Read, EIO, 2}, Fault::CannotRead, EIO},
+                    OpenSeamCase{"ConversionComesBackShort", {Call::Conversion}, Fault::CannotConvert, 0},
+                    OpenSeamCase{"NoMemoryForTheFile", {Call::Allocation}, Fault::OutOfMemory, 0},
+                    OpenSeamCase{"NoMemoryForTheText", {Call::Allocation, 0, 2}, Fault::OutOfMemory, 0}),
+    [](const testing::TestParamInfo<OpenSeamCase>& info) { return std::string(info.param.name); });
+
+// --- What an overwrite keeps ------------------------------------------------------------------
+
+// An ACL giving the user nobody read and write, in the kernel's format of system.posix_acl_access.
+QByteArray aclForNobody()
+{
+    QByteArray acl;
+    const auto put = [&acl](quint32 value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            acl += char((value >> (8 * i)) & 0xff);
+    };
+    put(2, 4);
+    for (const auto& [tag, perm, id] : std::vector<std::tuple<quint32, quint32, quint32>>{{0x01, 6, 0xffffffff},
+                                                                                          {0x02, 6, 65534},
+                                                                                          {0x04, 4, 0xffffffff},
+                                                                                          {0x10, 6, 0xffffffff},
+                                                                                          {0x20, 0, 0xffffffff}}) {
+        put(tag, 2);
+        put(perm, 2);
+        put(id, 4);
+    }
+    return acl;
+}
+
+QByteArray attribute(const QString& path, const char* name)
+{
+    QByteArray value(4096, '\0');
+    const ssize_t size = ::getxattr(QFile::encodeName(path).constData(), name, value.data(), size_t(value.size()));
+    return size < 0 ? QByteArray("(none)") : value.left(size);
+}
+
+TEST(ArticleFileKeeps, OwnerGroupModeAclsAndAttributes)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "giving a file to another owner needs root";
+    QTemporaryDir dir;
+    const QByteArray acl = aclForNobody();
+    struct Case {
+        const char* name;
+        uid_t uid;
+        gid_t gid;
+        mode_t mode;
+        bool attributes;
+    };
+    for (const Case& c : {Case{"user.txt", 1000, 50, 0640, true}, Case{"readonly.txt", 0, 0, 0444, false},
+                          Case{"none.txt", 1000, 1000, 0000, false}, Case{"shared.txt", 1000, 50, 02660, false}}) {
+        SCOPED_TRACE(c.name);
+        const QString path = dir.filePath(QString::fromLatin1(c.name));
+        const QByteArray native = QFile::encodeName(path);
+        writeBytes(path, "old\r\n");
+        ASSERT_EQ(::chown(native.constData(), c.uid, c.gid), 0);
+        ASSERT_EQ(::chmod(native.constData(), c.mode), 0);
+        if (c.attributes) {
+            ASSERT_EQ(::setxattr(native.constData(), "user.review", "ok", 2, 0), 0) << std::strerror(errno);
+            ASSERT_EQ(::setxattr(native.constData(), "system.posix_acl_access", acl.constData(), size_t(acl.size()), 0),
+                      0)
+                << std::strerror(errno);
+        }
+        const struct stat before = statOf(path);
+        const Status saved = writeArticleFile(path, u"новый текст"_qs);
+        ASSERT_TRUE(saved.ok()) << saved.reason.toStdString();
+        EXPECT_EQ(readBytes(path), fileBytesFromArticle(u"новый текст"_qs).value());
+        const struct stat after = statOf(path);
+        EXPECT_EQ(after.st_uid, before.st_uid);
+        EXPECT_EQ(after.st_gid, before.st_gid);
+        EXPECT_EQ(after.st_mode, before.st_mode) << std::oct << before.st_mode << " became " << after.st_mode;
+        EXPECT_EQ(attribute(path, "user.review"), c.attributes ? QByteArray("ok") : QByteArray("(none)"));
+        EXPECT_EQ(attribute(path, "system.posix_acl_access"), c.attributes ? acl : QByteArray("(none)"));
+    }
+    EXPECT_EQ(entries(dir.path()).size(), 4u);
+}
+
+TEST(ArticleFileKeeps, NamesUpTo255BytesAndSymbolicLinks)
+{
+    QTemporaryDir dir;
+    const QString longest = QString(125, u'ж') + u"a.txt"_qs; // 255 bytes
+    ASSERT_EQ(QFile::encodeName(longest).size(), 255);
+    for (const bool existing : {false, true}) {
+        SCOPED_TRACE(existing);
+        const Status saved = writeArticleFile(dir.filePath(longest), QString(existing ? u"второй"_qs : u"первый"_qs));
+        ASSERT_TRUE(saved.ok()) << saved.reason.toStdString();
+    }
+    EXPECT_EQ(readBytes(dir.filePath(longest)), fileBytesFromArticle(u"второй"_qs).value());
+    const Status tooLong = writeArticleFile(dir.filePath(QString(126, u'ж') + u".txt"_qs), u"текст"_qs);
+    EXPECT_EQ(tooLong.error, ENAMETOOLONG);
+    EXPECT_EQ(tooLong.reason, systemText(ENAMETOOLONG));
+
+    // Through a link the file it names is replaced and the link stays; a loop is refused.
+    ASSERT_TRUE(QDir(dir.path()).mkdir(u"другая"_qs));
+    const QString file = dir.filePath(u"другая/файл.txt"_qs);
+    writeBytes(file, "old\r\n");
+    ASSERT_TRUE(QFile::link(u"другая/файл.txt"_qs, dir.filePath(u"ссылка.txt"_qs)));
+    ASSERT_TRUE(writeArticleFile(dir.filePath(u"ссылка.txt"_qs), u"через ссылку"_qs).ok());
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"ссылка.txt"_qs)).isSymLink());
+    EXPECT_EQ(readBytes(file), fileBytesFromArticle(u"через ссылку"_qs).value());
+    EXPECT_EQ(entries(dir.filePath(u"другая"_qs)), std::set<QString>{u"файл.txt"_qs});
+
+    ASSERT_TRUE(QFile::link(u"b.txt"_qs, dir.filePath(u"a.txt"_qs)));
+    ASSERT_TRUE(QFile::link(u"a.txt"_qs, dir.filePath(u"b.txt"_qs)));
+    const Status loop = writeArticleFile(dir.filePath(u"a.txt"_qs), u"текст"_qs);
+    EXPECT_EQ(loop.error, ELOOP);
+    EXPECT_TRUE(loop.reason.contains(u"петлю"_qs)) << loop.reason.toStdString();
+    EXPECT_TRUE(QFileInfo(dir.filePath(u"a.txt"_qs)).isSymLink());
+    EXPECT_EQ(readArticleFile(dir.filePath(u"a.txt"_qs)).status.error, ELOOP);
+}
+
+TEST(ArticleFileLimits, AFileOverTheLimitIsRefusedBeforeItIsRead)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"большой.txt"_qs);
+    // Sparse: the size costs no disk.
+    writeBytes(path, QByteArray());
+    ASSERT_TRUE(QFile::resize(path, kLargestFile + 1));
+    faults::clear();
+    const ReadResult over = readArticleFile(path);
+    EXPECT_EQ(over.status.fault, Fault::TooLarge);
+    EXPECT_TRUE(over.status.reason.contains(u"64 МБ"_qs)) << over.status.reason.toStdString();
+    EXPECT_EQ(faults::calls(Call::Open), 0) << "the file was opened";
+    EXPECT_EQ(faults::calls(Call::Read), 0) << "the file was read";
+
+    ASSERT_TRUE(QFile::resize(path, kLargestFile));
+    const ReadResult at = readArticleFile(path);
+    ASSERT_TRUE(at.status.ok()) << at.status.reason.toStdString();
+    EXPECT_EQ(at.text.size(), kLargestFile + 2);
+}
+
+// --- The reasons, in Russian -------------------------------------------------------------------
+
+TEST(ArticleFileReasons, EverySystemErrorHasARussianTextOfItsOwn)
+{
+    const int known[] = {EACCES, EPERM,  EROFS,   ENOSPC, EDQUOT, ENOENT, ENOTDIR, EISDIR, ENAMETOOLONG,
+                         EIO,    EMFILE, ETXTBSY, ELOOP,  EFBIG,  ENOMEM, EBADF,   EPIPE};
+    std::set<QString> texts;
+    const auto isRussian = [](const QString& text) {
+        bool cyrillic = false;
+        for (QChar c : text) {
+            if ((c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'))
+                return false;
+            cyrillic = cyrillic || (c >= u'А' && c <= u'я');
+        }
+        return cyrillic;
+    };
+    for (const int error : known) {
+        const QString text = systemErrorText(error);
+        EXPECT_TRUE(isRussian(text)) << error << ": " << text.toStdString();
+        EXPECT_TRUE(texts.insert(text).second) << error << " shares its text: " << text.toStdString();
+    }
+    const QString unknown = systemErrorText(4242);
+    EXPECT_TRUE(isRussian(unknown)) << unknown.toStdString();
+    EXPECT_TRUE(unknown.contains(u"4242"_qs)) << unknown.toStdString();
+}
 
 } // namespace
 } // namespace tavremik::articlefile

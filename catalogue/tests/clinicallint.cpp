@@ -177,11 +177,12 @@ template <typename F> void eachMatch(const std::wstring& text, const std::wregex
     }
 }
 
-// A drug name (a lower-case stem) followed by a dose within its clause: a digit before the next
-// full stop, semicolon or paragraph end, no further than 60 characters on.
+// A drug name (a lower-case stem) followed by a dose within its clause: a number (not the digit
+// of a name such as CYP3A4) before the next full stop, semicolon or paragraph end, no further
+// than 60 characters on.
 std::wstring dosed(std::wstring_view stem)
 {
-    return std::wstring(stem) + L"[а-яё]*[^\n.;]{0,60}?\\d";
+    return std::wstring(stem) + L"[а-яё]*[^\n.;]{0,60}?[^\n.;a-zа-яё0-9]\\d";
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -158,6 +158,25 @@ std::string searchListing(const ProtocolCatalogue& catalogue, const std::vector<
     return out;
 }
 
+// A file name as the message shows it: control characters (a line feed, an escape that a
+// terminal would act on) as \xNN.
+std::string shownName(const std::string& name)
+{
+    static const char kHex[] = "0123456789abcdef";
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            shown += "\\x";
+            shown += kHex[byte >> 4];
+            shown += kHex[byte & 0xf];
+        } else {
+            shown += c;
+        }
+    }
+    return shown;
+}
+
 // The article on stdout, or with --output as an article file written exactly as Save writes it.
 Result deliver(const Options& options, const std::u16string& article)
 {
@@ -165,15 +184,23 @@ Result deliver(const Options& options, const std::u16string& article)
         return {0, toUtf8(article), {}};
     const QString text = QString::fromStdU16String(article);
     const auto failed = [&](const QString& reason) {
-        return Result{kUsageError, {}, "tavremik-compose: cannot write '" + *options.output + "': " +
-                                           reason.toStdString() + "\n"};
+        return Result{kUsageError, {}, "tavremik-compose: не удалось записать файл «" + shownName(*options.output) +
+                                           "»: " + reason.toStdString() + "\n"};
     };
+    // A name that is not UTF-8 would be decoded with replacement characters: another file.
+    const QString name = QFile::decodeName(options.output->c_str());
+    if (QFile::encodeName(name).toStdString() != *options.output)
+        return failed(QStringLiteral("имя файла — не текст в кодировке UTF-8."));
     // Save would ask before replacing such characters; without anyone to ask, nothing is written.
     if (const qsizetype unencodable = articlefile::countUnencodable(text); unencodable > 0)
-        return failed(QString::number(unencodable) + " characters of the article are not in Windows-1251");
-    const articlefile::Status status = articlefile::writeArticleFile(QFile::decodeName(options.output->c_str()), text);
-    if (!status.ok())
-        return failed(status.reason);
+        return failed(QStringLiteral("знаков, которых нет в кодировке Windows-1251: %1.").arg(unencodable));
+    const articlefile::Status status = articlefile::writeArticleFile(name, text);
+    if (!status.ok()) {
+        QString reason = status.reason;
+        if (status.oldFileDamaged)
+            reason += QStringLiteral(" Прежнее содержимое файла вернуть не удалось.");
+        return failed(reason);
+    }
     return {0, {}, {}};
 }
 
@@ -232,6 +259,12 @@ Result compose(const Options& options)
 }
 
 }  // namespace
+
+std::string outputFailure(int error)
+{
+    return "tavremik-compose: не удалось записать стандартный вывод: " +
+           articlefile::systemErrorText(error).toStdString() + "\n";
+}
 
 Result run(const std::vector<std::string>& arguments)
 {

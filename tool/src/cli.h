@@ -14,4 +14,7 @@ struct Result {
 // Runs tavremik-compose on its arguments (without the program name) and returns what it prints.
 Result run(const std::vector<std::string>& arguments);
 
+// The message on stderr when stdout could not be written, for the system's error number.
+std::string outputFailure(int error);
+
 }  // namespace tavremik::cli

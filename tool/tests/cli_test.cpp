@@ -10,7 +10,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <sstream>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace tavremik {
 namespace {
@@ -253,10 +257,87 @@ TEST(ToolOutput, AFileThatCannotBeWrittenFailsWithStatusTwoNamingIt)
         const cli::Result result = run({"--topic", "I", "--whole", "--output", name});
         EXPECT_EQ(result.exitStatus, 2);
         EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err.rfind("tavremik-compose: cannot write '" + name + "': ", 0), 0u) << result.err;
+        EXPECT_EQ(result.err.rfind("tavremik-compose: не удалось записать файл «" + name + "»: ", 0), 0u) << result.err;
     }
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"folder.txt"});
+}
+
+TEST(ToolOutput, NamesThatWouldMisleadAreShownOrRefused)
+{
+    QTemporaryDir dir;
+    const std::string folder = QFile::encodeName(dir.path()).toStdString();
+    // A line feed and an escape in the name of a missing folder: one line, no terminal codes.
+    const cli::Result escaped = run({"--topic", "I", "--output", folder + "/\x1b[1mнет\nпапки/a.txt"});
+    EXPECT_EQ(escaped.exitStatus, 2);
+    EXPECT_NE(escaped.err.find("\\x1b[1mнет\\x0aпапки/a.txt»: "), std::string::npos) << escaped.err;
+    EXPECT_EQ(escaped.err.find('\x1b'), std::string::npos);
+    EXPECT_EQ(escaped.err.find('\n'), escaped.err.size() - 1);
+    EXPECT_NE(escaped.err.find(articlefile::systemErrorText(ENOENT).toStdString()), std::string::npos) << escaped.err;
+
+    // Bytes that are not UTF-8 would be decoded into another name.
+    const cli::Result invalid = run({"--topic", "I", "--output", folder + "/\xff\xfe.txt"});
+    EXPECT_EQ(invalid.exitStatus, 2);
+    EXPECT_NE(invalid.err.find("UTF-8"), std::string::npos) << invalid.err;
+    EXPECT_TRUE(QDir(dir.path()).isEmpty());
+}
+
+// The program itself, with its standard output on a full disk or closed.
+struct Spawned {
+    int status = -1;
+    std::string err;
+};
+
+Spawned spawnTool(const std::vector<std::string>& arguments, bool closeStdout)
+{
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0)
+        return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(pipeFds[1], 2);
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        if (closeStdout) {
+            ::close(1);
+        } else {
+            const int full = ::open("/dev/full", O_WRONLY);
+            ::dup2(full, 1);
+            ::close(full);
+        }
+        std::vector<char*> argv{const_cast<char*>(TAVREMIK_COMPOSE)};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(TAVREMIK_COMPOSE, argv.data());
+        ::_exit(127);
+    }
+    ::close(pipeFds[1]);
+    Spawned spawned;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        spawned.err.append(buffer, size_t(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    spawned.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return spawned;
+}
+
+TEST(ToolStdout, AStdoutThatCannotBeWrittenFailsWithOneMessage)
+{
+    // A large article goes past the stdio buffer and fails in fwrite; a small one only in the
+    // final flush, or (closed) in the close.
+    for (const std::vector<std::string>& arguments :
+         std::vector<std::vector<std::string>>{{"--topic", "I", "--whole"}, {"--list"}, {"--topic", "I", "--caption"}}) {
+        for (const bool closed : {false, true}) {
+            SCOPED_TRACE(arguments.front() + " " + arguments.back() + (closed ? ", stdout closed" : ", /dev/full"));
+            const Spawned spawned = spawnTool(arguments, closed);
+            EXPECT_EQ(spawned.status, 2);
+            const std::string reason = articlefile::systemErrorText(closed ? EBADF : ENOSPC).toStdString();
+            EXPECT_EQ(spawned.err, "tavremik-compose: не удалось записать стандартный вывод: " + reason + "\n");
+        }
+    }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "form3.h"
 #include "sizecombo.h"
 #include "tavremik/articlefile.h"
+#include "tavremik/articlefilefaults.h"
 #include "windowowner.h"
 
 #include <QAction>
@@ -12,13 +13,16 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinterInfo>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -103,11 +107,27 @@ struct DialogSeen {
 
 struct BoxSeen {
     QString caption;
-    QString text;
+    QString text; // as the user reads it: without the zero-width breaks
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
     QMessageBox::StandardButton defaultButton;
+    Qt::TextFormat format;
+    bool fitsItsLabel = true; // every line of the text within the label's width
 };
+
+// Whether the shown box draws its text within its label, as the label wraps it.
+bool fitsItsLabel(QMessageBox& box)
+{
+    box.show();
+    QApplication::processEvents();
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    if (!label)
+        qFatal("the message box has no label");
+    const QRect needed =
+        label->fontMetrics().boundingRect(QRect(0, 0, label->width(), 1 << 20), Qt::TextWordWrap, label->text());
+    box.hide();
+    return needed.width() <= label->width();
+}
 
 class ScriptedPlatform : public FileCommandsPlatform {
   public:
@@ -126,8 +146,9 @@ class ScriptedPlatform : public FileCommandsPlatform {
 
     int execMessageBox(QMessageBox& box) override
     {
-        seenBoxes.append({box.windowTitle(), box.text(), box.icon(), box.standardButtons(),
-                          box.standardButton(box.defaultButton())});
+        seenBoxes.append({box.windowTitle(), QString(box.text()).remove(QChar(0x200B)), box.icon(),
+                          box.standardButtons(), box.standardButton(box.defaultButton()), box.textFormat(),
+                          measureBoxes ? fitsItsLabel(box) : true});
         if (answers.empty())
             return QMessageBox::Ok;
         const QMessageBox::StandardButton answer = answers.front();
@@ -141,7 +162,12 @@ class ScriptedPlatform : public FileCommandsPlatform {
         void setFontBold(bool bold) override { calls_.append(QStringLiteral("bold %1").arg(bold)); }
         void setFontItalic(bool italic) override { calls_.append(QStringLiteral("italic %1").arg(italic)); }
         void setFontSize(qreal points) override { calls_.append(QStringLiteral("size %1").arg(points)); }
-        void printText(const QString& article) override { calls_.append(QStringLiteral("text ") + article); }
+        bool printText(const QString& article) override
+        {
+            calls_.append(QStringLiteral("text ") + article);
+            return !fails_;
+        }
+        bool fails_ = false;
 
       private:
         QStringList& calls_;
@@ -149,7 +175,13 @@ class ScriptedPlatform : public FileCommandsPlatform {
 
     std::unique_ptr<ArticlePrinter> defaultPrinter() override
     {
-        return hasPrinter ? std::make_unique<Recorder>(printerCalls) : nullptr;
+        if (systemPrinter)
+            return FileCommandsPlatform::defaultPrinter();
+        if (!hasPrinter)
+            return nullptr;
+        auto recorder = std::make_unique<Recorder>(printerCalls);
+        recorder->fails_ = printerFails;
+        return recorder;
     }
 
     std::deque<DialogAction> dialogs;
@@ -158,6 +190,9 @@ class ScriptedPlatform : public FileCommandsPlatform {
     QList<BoxSeen> seenBoxes;
     QStringList printerCalls;
     bool hasPrinter = true;
+    bool printerFails = false;
+    bool systemPrinter = false;
+    bool measureBoxes = false;
 };
 
 // An article window reduced to what the commands touch: a caption and Text1.
@@ -245,7 +280,11 @@ class ArticleFileCommandsTest : public QObject {
     void failedSaveKeepsTheOldFileAndSaysWhy_data();
     void failedSaveKeepsTheOldFileAndSaysWhy();
     void printSetsTheFontInOrderThenPrintsTheText();
-    void withoutAPrinterNothingHappens();
+    void printThatFailsSaysWhy_data();
+    void printThatFailsSaysWhy();
+    void withoutAPrinterAMessageSaysSo();
+    void messagesArePlainTextAndWrapLongNames();
+    void fileDialogLeavesNoSettingsBehind();
     void menuAndToolbarRunTheSameCommands();
     void largeFileComesInPiecesWhileTheBoxIsReadOnly();
     void formattingAndSaveWaitForTheLastPiece();
@@ -426,21 +465,43 @@ void ArticleFileCommandsTest::openReplacesTheTextOnly()
 void ArticleFileCommandsTest::openThatFailsChangesNothing_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("no such file") << QStringLiteral("нет.txt");
-    QTest::newRow("a FIFO, which must not block") << QStringLiteral("fifo.txt");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no such file") << QStringLiteral("нет.txt") << articlefile::systemErrorText(ENOENT);
+    QTest::newRow("a FIFO, which must not block") << QStringLiteral("fifo.txt") << QStringLiteral("канал");
+    QTest::newRow("over the size limit") << QStringLiteral("большой.txt") << QStringLiteral("64 МБ");
+    QTest::newRow("a loop of links") << QStringLiteral("петля.txt") << articlefile::systemErrorText(ELOOP);
+    QTest::newRow("no memory for the file") << QStringLiteral("статья.txt") << QStringLiteral("Не хватило памяти.");
 }
 
 void ArticleFileCommandsTest::openThatFailsChangesNothing()
 {
     QFETCH(QString, name);
+    QFETCH(QString, reason);
     QCOMPARE(::mkfifo(QFile::encodeName(dir_->filePath(QStringLiteral("fifo.txt"))).constData(), 0600), 0);
+    putFile(dir_->filePath(QStringLiteral("большой.txt")), QByteArray());
+    QVERIFY(QFile::resize(dir_->filePath(QStringLiteral("большой.txt")), articlefile::kLargestFile + 1));
+    QVERIFY(QFile::link(QStringLiteral("петля.txt"), dir_->filePath(QStringLiteral("петля.txt"))));
+    putFile(dir_->filePath(QStringLiteral("статья.txt")), "\xe0\r\n");
+    articlefile::faults::clear();
+    if (name == QStringLiteral("статья.txt"))
+        articlefile::faults::plan({articlefile::faults::Call::Allocation});
     ArticleWindow w;
     w.text->setArticleText(kArticle);
-    w.platform->dialogs = {typeName(dir_->filePath(name))};
+    const QString path = dir_->filePath(name);
+    w.platform->dialogs = {typeName(path)};
     w.commands->openArticleFile();
+    articlefile::faults::clear();
     QCOMPARE(w.platform->seenDialogs.size(), 1);
     QCOMPARE(w.text->articleText(), kArticle);
-    QVERIFY(w.platform->seenBoxes.isEmpty());
+    QCOMPARE(w.platform->seenBoxes.size(), 1);
+    const BoxSeen& box = w.platform->seenBoxes.first();
+    QCOMPARE(box.caption, QStringLiteral("Тавремик"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttons, QMessageBox::Ok);
+    QVERIFY2(box.text.startsWith(QStringLiteral("Не удалось открыть файл:\n") + QDir::toNativeSeparators(path) + u'\n'),
+             qPrintable(box.text));
+    QVERIFY2(box.text.contains(reason), qPrintable(box.text));
+    QVERIFY2(box.text.endsWith(QStringLiteral("Статья в окне не изменилась.")), qPrintable(box.text));
 }
 
 void ArticleFileCommandsTest::loneLineFeedsSaveBackByteForByte()
@@ -516,7 +577,7 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
     bool mounted = false;
     if (fault == QStringLiteral("missing folder")) {
         path = dir_->filePath(QStringLiteral("нет/статья.txt"));
-        reason = QString::fromLocal8Bit(std::strerror(ENOENT));
+        reason = articlefile::systemErrorText(ENOENT);
         w.text->setArticleText(kArticle);
     } else {
         if (::mount("tmpfs", QFile::encodeName(folder).constData(), "tmpfs", 0, "size=64k") != 0)
@@ -524,7 +585,7 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
         mounted = true;
         path = folder + QStringLiteral("/статья.txt");
         putFile(path, "old\r\n");
-        reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+        reason = articlefile::systemErrorText(ENOSPC);
         w.text->setArticleText(QString(256 * 1024, u'ж'));
         w.platform->answers = {QMessageBox::Yes};
     }
@@ -541,8 +602,9 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
     const BoxSeen& box = w.platform->seenBoxes.last();
     QCOMPARE(box.caption, QStringLiteral("Тавремик"));
     QCOMPARE(box.icon, QMessageBox::Warning);
-    QVERIFY2(box.text.startsWith(QStringLiteral("Не удалось сохранить файл ") + QDir::toNativeSeparators(path)),
-             qPrintable(box.text));
+    QVERIFY2(
+        box.text.startsWith(QStringLiteral("Не удалось сохранить файл:\n") + QDir::toNativeSeparators(path) + u'\n'),
+        qPrintable(box.text));
     QVERIFY2(box.text.contains(reason), qPrintable(box.text));
     if (mounted) {
         QCOMPARE(old, QByteArray("old\r\n"));
@@ -565,25 +627,97 @@ void ArticleFileCommandsTest::printSetsTheFontInOrderThenPrintsTheText()
     QCOMPARE(w.text->font(), font);
     QVERIFY(w.platform->seenDialogs.isEmpty());
 
-    w.platform->hasPrinter = false;
-    w.platform->printerCalls.clear();
-    w.commands->printArticle();
-    QVERIFY(w.platform->printerCalls.isEmpty());
     QVERIFY(w.platform->seenBoxes.isEmpty());
 }
 
-void ArticleFileCommandsTest::withoutAPrinterNothingHappens()
+void ArticleFileCommandsTest::printThatFailsSaysWhy_data()
+{
+    QTest::addColumn<bool>("hasPrinter");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("no default printer") << false << QStringLiteral("В системе не выбран принтер по умолчанию.");
+    QTest::newRow("the printer refuses") << true << QStringLiteral("Принтер не принял задание.");
+}
+
+void ArticleFileCommandsTest::printThatFailsSaysWhy()
+{
+    QFETCH(bool, hasPrinter);
+    QFETCH(QString, reason);
+    ArticleWindow w;
+    w.text->setArticleText(kArticle);
+    w.platform->hasPrinter = hasPrinter;
+    w.platform->printerFails = true;
+    w.commands->printArticle();
+    QCOMPARE(w.platform->seenBoxes.size(), 1);
+    const BoxSeen& box = w.platform->seenBoxes.first();
+    QCOMPARE(box.text, QStringLiteral("Не удалось напечатать статью.\n") + reason);
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.caption, QStringLiteral("Тавремик"));
+    QCOMPARE(w.text->articleText(), kArticle);
+}
+
+void ArticleFileCommandsTest::withoutAPrinterAMessageSaysSo()
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer");
-    QWidget window;
-    auto* text = new ArticleEdit(&window);
-    auto* commands = new ArticleFileCommands(&window, text);
-    text->setArticleText(kArticle);
-    commands->printArticle();
-    QCOMPARE(text->articleText(), kArticle);
-    for (QWidget* widget : QApplication::topLevelWidgets())
-        QVERIFY2(!widget->isVisible(), qPrintable(widget->metaObject()->className()));
+    ArticleWindow w;
+    w.platform->systemPrinter = true;
+    w.text->setArticleText(kArticle);
+    w.commands->printArticle();
+    QCOMPARE(w.text->articleText(), kArticle);
+    QCOMPARE(w.platform->seenBoxes.size(), 1);
+    QVERIFY2(w.platform->seenBoxes.first().text.contains(QStringLiteral("принтер по умолчанию")),
+             qPrintable(w.platform->seenBoxes.first().text));
+}
+
+void ArticleFileCommandsTest::messagesArePlainTextAndWrapLongNames()
+{
+    // A 255-byte name with markup in a folder that does not exist: shown as it is, in full.
+    const QString name = QStringLiteral("<b>") + QString(119, u'ж') + QStringLiteral("</b>.txt");
+    const QString path = dir_->filePath(QStringLiteral("нет/") + name);
+    ArticleWindow w;
+    w.platform->measureBoxes = true;
+    w.text->setArticleText(kArticle);
+    w.platform->dialogs = {typeName(path), typeName(path)};
+    w.commands->saveArticleFile();
+    w.commands->openArticleFile();
+    QCOMPARE(w.platform->seenBoxes.size(), 2);
+    for (const BoxSeen& box : w.platform->seenBoxes) {
+        QCOMPARE(box.format, Qt::PlainText);
+        QVERIFY2(box.text.contains(QDir::toNativeSeparators(path)), qPrintable(box.text));
+        QVERIFY2(box.fitsItsLabel, qPrintable(box.text));
+    }
+}
+
+void ArticleFileCommandsTest::fileDialogLeavesNoSettingsBehind()
+{
+    // QSettings takes its folder once per process, so the dialogs run in a fresh one whose
+    // configuration folder is empty; Qt's dialog would write its folder history there.
+    if (qEnvironmentVariableIsSet("TAVREMIK_DIALOG_CHILD")) {
+        const QString path = dir_->filePath(QStringLiteral("статья.txt"));
+        ArticleWindow w;
+        w.text->setArticleText(kArticle);
+        w.platform->dialogs = {typeName(path), acceptAsShown()};
+        w.commands->saveArticleFile();
+        w.commands->openArticleFile();
+        QCOMPARE(w.text->articleText(), kArticle + QStringLiteral("\r\n"));
+        return;
+    }
+    QTemporaryDir home;
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TAVREMIK_DIALOG_CHILD"), QStringLiteral("1"));
+    environment.insert(QStringLiteral("HOME"), home.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), home.filePath(QStringLiteral(".config")));
+    child.setProcessEnvironment(environment);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("fileDialogLeavesNoSettingsBehind")});
+    QVERIFY(child.waitForFinished(60000));
+    QVERIFY2(child.exitCode() == 0, child.readAllStandardOutput().constData());
+    QDirIterator left(home.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                      QDirIterator::Subdirectories);
+    QStringList written;
+    while (left.hasNext())
+        written.append(left.next());
+    QVERIFY2(written.isEmpty(), qPrintable(written.join(u' ')));
 }
 
 void ArticleFileCommandsTest::menuAndToolbarRunTheSameCommands()

@@ -3,8 +3,10 @@
 // cycles leave the same objects alive and the heap where it was. Under the sanitizer run the
 // same session also has every leak and every use of freed memory reported.
 
+#include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAction>
+#include <QPixmapCache>
 #include <QApplication>
 #include <QCheckBox>
 #include <QPushButton>
@@ -44,6 +46,26 @@ std::size_t heapInUse() {
 #else
     return mallinfo2().uordblks;
 #endif
+}
+
+// Measures the heap at rest: the event loop is run until it has nothing left to do (no posted
+// events, no deferred deletes, no timers due) and the heap stops moving between two idle
+// passes. A heap measured right after the last click, under load, still held what queued work
+// was about to free, and the test failed once in three runs on a busy machine. Qt's pixmap
+// cache is emptied first: it is bounded by its own limit, and how much of it fills depends on
+// which hover and press states got painted, which depends on the load.
+std::size_t heapAtRest() {
+    QPixmapCache::clear();
+    QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
+    std::size_t last = heapInUse();
+    for (int idle = 0, pass = 0; idle < 3 && pass < 1000; ++pass) {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        const bool busy = dispatcher->processEvents(QEventLoop::AllEvents);
+        const std::size_t now = heapInUse();
+        idle = busy || now != last ? 0 : idle + 1;
+        last = now;
+    }
+    return last;
 }
 
 // Every object that hangs off a top-level window, the windows included.
@@ -139,22 +161,22 @@ void MemoryTest::longSessionStaysBounded() {
         playRound(owner, round);
         if (QTest::currentTestFailed()) return;
     }
+    const std::size_t heapBefore = heapAtRest();
     const int objectsBefore = liveObjects();
-    const std::size_t heapBefore = heapInUse();
 
     for (int round = kWarmUp; round < kRounds; ++round) {
         playRound(owner, round);
         if (QTest::currentTestFailed()) return;
     }
+    const std::size_t heapAfter = heapAtRest();
     const int objectsAfter = liveObjects();
-    const std::size_t heapAfter = heapInUse();
 
     // Each cycle builds and drops the selection and article windows with some 600 widgets and an
-    // article of 100,000 characters. A few kilobytes a cycle stay in Qt's pixmap cache (bounded
-    // by its limit); sixteen fresh copies of the program's icon per selection window used to add
-    // 30 KB a cycle there.
+    // article of 100,000 characters. Sixteen fresh copies of the program's icon per selection
+    // window used to add 30 KB a cycle.
     QCOMPARE(objectsAfter, objectsBefore);
     const auto growth = static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore);
+    qInfo("heap at rest grew by %lld bytes over eight cycles", growth);
     QVERIFY2(growth < 160 * 1024, qPrintable(QStringLiteral("heap grew by %1 bytes over eight cycles (from %2)")
                                                   .arg(growth)
                                                   .arg(heapBefore)));

@@ -2,6 +2,9 @@
 // checked after every action against a small model of what the windows must show. The article
 // texts of the model come from the core alone, not from the windows.
 //
+// Open, Save and Print run with scripted file dialogs and message boxes over a scratch folder
+// of the session, whose files the model knows too; the printer is a recorder or missing.
+//
 // A failing seed prints its actions, shortened to a sequence that still fails.
 // TAVREMIK_MODEL_SEEDS=N runs seeds 1 … N instead of the usual twenty; QtTest stops a test
 // function after 300 s, so a long run also needs QTEST_FUNCTION_TIMEOUT (milliseconds).
@@ -10,18 +13,24 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <random>
@@ -29,6 +38,7 @@
 
 #include "articleedit.h"
 #include "articlefilecommands.h"
+#include "articleprinter.h"
 #include "form2.h"
 #include "form3.h"
 #include "form4.h"
@@ -111,11 +121,28 @@ enum class Act {
     CombineBox,     // combine window: click the box of topic n
     CombineArticle, // combine window: "Статья"
     CombineClose,
+    Open,           // article window: n = 2 × file choice + route (0 menu, 1 toolbar)
+    Save,           // article window: n = 4 × file choice + 2 × (answer Yes) + route
+    Print,          // article window: n = 2 × (a printer there) + route
+    OpenThenCompose,     // article window: open the large file, then Command<n> during its load
+    OpenThenCloseWindow, // article window: open the large file, then "Закрыть окно" during its load
     Restart,        // after the program has ended: start it again
-    OpenThenCompose,     // article window: open a file that loads in pieces, then Command<n> during the load
-    OpenThenCloseWindow, // article window: open a file that loads in pieces, then "Закрыть окно" during the load
     Exit,           // selection window: "Выход"
 };
+
+// The file a dialog is given: choice 0 cancels, 1 … 3 name these in the session's folder; the
+// last one is in a folder that does not exist.
+const QStringList kFileNames{QStringLiteral("статья.txt"), QStringLiteral("копия.txt"), QStringLiteral("нет/статья.txt")};
+const QString kOverwriteQuestion = QStringLiteral("Этот файл уже существует.Переписать его?");
+const QString kOpenFailed = QStringLiteral("Не удалось открыть файл:");
+const QString kSaveFailed = QStringLiteral("Не удалось сохранить файл:");
+const QString kPrintFailed = QStringLiteral("Не удалось напечатать статью.");
+
+// A file of some 60 KB in the session's folder that Text1 takes in, in pieces of kLoadPiece bytes.
+const QString kLargeFile = QStringLiteral("большая.txt");
+constexpr qsizetype kLoadPiece = 512;
+
+QString fileChoice(int choice) { return choice == 0 ? QStringLiteral("cancel") : kFileNames.at(choice - 1); }
 
 struct Action {
     Act act;
@@ -148,9 +175,15 @@ QString describe(const Action& a) {
     case Act::CombineBox: return QStringLiteral("combine: click topic %1").arg(a.n);
     case Act::CombineArticle: return QStringLiteral("Статья");
     case Act::CombineClose: return QStringLiteral("close combine window");
+    case Act::Open:
+        return QStringLiteral("%1 Open: %2").arg(a.n % 2 ? "toolbar" : "menu", fileChoice(a.n / 2));
+    case Act::Save:
+        return QStringLiteral("%1 Save: %2, answering %3").arg(a.n % 2 ? "toolbar" : "menu", fileChoice(a.n / 4), (a.n / 2) % 2 ? "Yes" : "No");
+    case Act::Print:
+        return QStringLiteral("%1 Print %2").arg(a.n % 2 ? "toolbar" : "menu", (a.n / 2) % 2 ? "with a printer" : "without a printer");
+    case Act::OpenThenCompose: return QStringLiteral("open %1, Command%2 during the load").arg(kLargeFile).arg(a.n);
+    case Act::OpenThenCloseWindow: return QStringLiteral("open %1, Закрыть окно during the load").arg(kLargeFile);
     case Act::Restart: return QStringLiteral("start the program again");
-    case Act::OpenThenCompose: return QStringLiteral("open a large file, Command%1 during the load").arg(a.n);
-    case Act::OpenThenCloseWindow: return QStringLiteral("open a large file, Закрыть окно during the load");
     case Act::Exit: return QStringLiteral("Выход");
     }
     return {};
@@ -201,6 +234,9 @@ struct ArticleModel {
     bool italic = false;
     int sizeIndex = -1;  // the list entry the size box stands on
     QString sizeText = QStringLiteral("10");
+    QString remembered;     // the dialog's file, one of kFileNames, or empty
+    QStringList boxes;      // how each message box shown so far begins
+    QStringList printed;    // the printer's calls so far
 };
 
 struct Model {
@@ -209,6 +245,7 @@ struct Model {
     bool about = false;
     std::optional<std::array<bool, kTopicCount>> combine;
     bool ended = false;
+    std::map<QString, QString> files;  // the session folder: name to the article saved there
 
     bool anyOpen() const { return selection || article || about || combine; }
 };
@@ -239,7 +276,10 @@ bool applicable(const Model& m, const Action& a) {
     case Act::Type:
     case Act::CloseWindow:
     case Act::ArticleAbout:
-    case Act::ArticleClose: return m.article.has_value();
+    case Act::ArticleClose:
+    case Act::Open:
+    case Act::Save:
+    case Act::Print: return m.article.has_value();
     case Act::AboutOk:
     case Act::AboutClose: return m.about;
     case Act::CombineBox:
@@ -317,15 +357,65 @@ void step(Model& m, const Action& a) {
         break;
     }
     case Act::CombineClose: m.combine.reset(); break;
-    case Act::Restart: m = Model{}; return;
-    // The load is cancelled: the compose or the closing is all that shows.
-    case Act::OpenThenCompose: step(m, {Act::TopicButton, a.n}); return;
+    case Act::Open: {
+        const int choice = a.n / 2;
+        if (choice == 0) break;
+        ArticleModel& article = *m.article;
+        article.remembered = kFileNames.at(choice - 1);
+        const auto file = m.files.find(article.remembered);
+        // Every line comes back followed by CR LF: the saved text and one CR LF more.
+        if (file == m.files.end())
+            article.boxes.append(kOpenFailed);
+        else
+            article.text = file->second + QStringLiteral("\r\n");
+        break;
+    }
+    case Act::Save: {
+        const int choice = a.n / 4;
+        if (choice == 0) break;
+        ArticleModel& article = *m.article;
+        article.remembered = kFileNames.at(choice - 1);
+        if (m.files.count(article.remembered)) {
+            article.boxes.append(kOverwriteQuestion);
+            if ((a.n / 2) % 2 == 0) break;
+        }
+        if (article.remembered.contains(u'/'))
+            article.boxes.append(kSaveFailed);
+        else
+            m.files[article.remembered] = article.text;
+        break;
+    }
+    case Act::Print: {
+        ArticleModel& article = *m.article;
+        if ((a.n / 2) % 2 == 0) {
+            article.boxes.append(kPrintFailed);
+            break;
+        }
+        article.printed << QStringLiteral("bold %1").arg(article.bold) << QStringLiteral("italic %1").arg(article.italic)
+                        << QStringLiteral("size %1").arg(article.size) << QStringLiteral("text ") + article.text;
+        break;
+    }
+    // The load is cancelled: what shows is the compose or the closing; the dialog remembers the
+    // large file while the window lives.
+    case Act::OpenThenCompose:
+        m.article->remembered = kLargeFile;
+        step(m, {Act::TopicButton, a.n});
+        return;
     case Act::OpenThenCloseWindow: step(m, {Act::CloseWindow}); return;
-    case Act::Exit:
+    case Act::Restart: {
+        auto files = std::move(m.files);
         m = Model{};
+        m.files = std::move(files);
+        return;
+    }
+    case Act::Exit: {
+        auto files = std::move(m.files);
+        m = Model{};
+        m.files = std::move(files);
         m.selection.reset();
         m.ended = true;
         return;
+    }
     }
     if (!m.anyOpen()) m.ended = true;
 }
@@ -355,6 +445,9 @@ Action randomAction(const Model& m, std::mt19937& rng) {
         add(1, Act::CloseWindow, 0, 0);
         add(1, Act::ArticleAbout, 0, 0);
         add(1, Act::ArticleClose, 0, 0);
+        add(1, Act::Open, 0, 7);
+        add(1, Act::Save, 0, 15);
+        add(1, Act::Print, 0, 3);
         add(1, Act::OpenThenCloseWindow, 0, 0);
         if (m.selection) add(1, Act::OpenThenCompose, 1, kTopicCount);
     }
@@ -393,6 +486,59 @@ std::vector<Action> randomSession(unsigned seed) {
 
 // ---- Driving the windows ---------------------------------------------------------------------
 
+// Answers the article window's dialogs as the next action says, and stands in for the printer.
+class ScriptedPlatform : public FileCommandsPlatform {
+public:
+    int execFileDialog(QFileDialog& dialog) override {
+        shownNames.append(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text());
+        if (nextFile.isEmpty()) return QDialog::Rejected;
+        dialog.show();
+        // Pasted into the name field with the focus in it, as the user does: then the dialog
+        // drops the selection of the file it was started with.
+        QApplication::setActiveWindow(&dialog);
+        auto* field = dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        field->setFocus();
+        field->clear();
+        field->setText(nextFile);
+        auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
+        for (QAbstractButton* button : buttons->buttons())
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
+        return dialog.result();
+    }
+    int execMessageBox(QMessageBox& box) override {
+        boxes.append(box.text().remove(QChar(0x200B)));
+        return answerYes ? QMessageBox::Yes : QMessageBox::No;
+    }
+    class Recorder : public ArticlePrinter {
+    public:
+        explicit Recorder(QStringList& calls) : calls_(calls) {}
+        void setFontBold(bool bold) override { calls_.append(QStringLiteral("bold %1").arg(bold)); }
+        void setFontItalic(bool italic) override { calls_.append(QStringLiteral("italic %1").arg(italic)); }
+        void setFontSize(qreal points) override { calls_.append(QStringLiteral("size %1").arg(points)); }
+        bool printText(const QString& article) override {
+            calls_.append(QStringLiteral("text ") + article);
+            return true;
+        }
+    private:
+        QStringList& calls_;
+    };
+    std::unique_ptr<ArticlePrinter> defaultPrinter() override {
+        return hasPrinter ? std::make_unique<Recorder>(printed) : nullptr;
+    }
+
+    QString nextFile;  // a full path, or empty to cancel
+    bool answerYes = true;
+    bool hasPrinter = true;
+    QStringList shownNames;
+    QStringList boxes;
+    QStringList printed;
+};
+
+QByteArray windows1251(const QString& text) {
+    QStringEncoder encoder("windows-1251");
+    return encoder(text);
+}
+
 class Session {
 public:
     Session() { start(); }
@@ -420,6 +566,8 @@ private:
     void start() {
         spy_.reset();
         owner_.reset();
+        platform_ = nullptr;
+        platformFor_ = nullptr;
         settle();
         owner_ = std::make_unique<WindowOwner>();
         spy_ = std::make_unique<QSignalSpy>(owner_.get(), &WindowOwner::programFinished);
@@ -460,38 +608,33 @@ private:
         return a;
     }
 
-    // Chooses the given file in every file dialog.
-    class ChooseFile : public FileCommandsPlatform {
-    public:
-        explicit ChooseFile(QString path) : path_(std::move(path)) {}
-        int execFileDialog(QFileDialog& dialog) override {
-            dialog.selectFile(path_);
-            return QDialog::Accepted;
+    // The scripted platform of the article window that exists now, installed on first use.
+    ScriptedPlatform* platformOf(Form3* article) {
+        if (platformFor_ != article) {
+            platform_ = new ScriptedPlatform;
+            testing::child<ArticleFileCommands>(article, QString())->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform_));
+            platformFor_ = article;
         }
-    private:
-        QString path_;
-    };
-
-    // Some 60 KB of CR LF lines, taken in by Text1 in pieces of kLoadPiece bytes.
-    static constexpr qsizetype kLoadPiece = 512;
-    static const QString& largeFile() {
-        static QTemporaryDir dir;
-        static const QString path = [] {
-            const QString name = dir.filePath(QStringLiteral("large.txt"));
-            QFile file(name);
-            if (!file.open(QIODevice::WriteOnly)) qFatal("cannot write %s", qPrintable(name));
-            for (int line = 0; line < 4000; ++line) file.write("  line " + QByteArray::number(line) + "\r\n");
-            return name;
-        }();
-        return path;
+        return platform_;
     }
 
-    // Opens the large file with the article window's "Открыть" and lets one more piece in; the
-    // load must then still be running, with Text1 read-only.
-    static std::optional<QString> startLargeOpen(Form3* article) {
+    QString pathOf(const QString& name) const { return folder_.filePath(name); }
+
+    // Opens the large file with "Открыть" and lets one more piece in; the load must then still
+    // be running, with Text1 read-only.
+    std::optional<QString> startLargeOpen(Form3* article) {
+        const QString path = pathOf(kLargeFile);
+        if (!QFileInfo::exists(path)) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write %1").arg(path);
+            for (int line = 0; line < 4000; ++line) file.write("  line " + QByteArray::number(line) + "\r\n");
+        }
+        // Small pieces for this file only: every other file still comes in one piece.
+        const qsizetype usual = article->text()->loadPieceBytes();
         article->text()->setLoadPieceBytes(kLoadPiece);
-        testing::child<ArticleFileCommands>(article, QString())->setPlatform(std::make_unique<ChooseFile>(largeFile()));
+        platformOf(article)->nextFile = path;
         action(article, "mnuFile1")->trigger();
+        article->text()->setLoadPieceBytes(usual);
         QCoreApplication::processEvents();
         if (!article->text()->isLoading()) return QStringLiteral("the large file is not loading in pieces");
         if (!article->text()->isReadOnly()) return QStringLiteral("Text1 is editable during a load");
@@ -550,9 +693,32 @@ private:
         case Act::CloseWindow:
         case Act::ArticleAbout:
         case Act::ArticleClose:
+        case Act::Open:
+        case Act::Save:
+        case Act::Print:
             if (!article) return QStringLiteral("no article window to act on");
             break;
         default: break;
+        }
+        if (a.act == Act::Open || a.act == Act::Save || a.act == Act::Print) {
+            ScriptedPlatform* platform = platformOf(article);
+            const int choice = a.act == Act::Open ? a.n / 2 : a.n / 4;
+            platform->nextFile = a.act == Act::Print || choice == 0 ? QString() : pathOf(kFileNames.at(choice - 1));
+            platform->answerYes = (a.n / 2) % 2 == 1;
+            platform->hasPrinter = (a.n / 2) % 2 == 1;
+            const char* key = a.act == Act::Open ? "Open" : a.act == Act::Save ? "Save" : "Print";
+            const char* item = a.act == Act::Open ? "mnuFile1" : a.act == Act::Save ? "mnuFile2" : "mnuFile3";
+            const QString remembered = model_.article->remembered;
+            if (a.n % 2)
+                QTest::mouseClick(testing::child<QToolButton>(article, QStringLiteral("Toolbar1_") + QString::fromLatin1(key)), Qt::LeftButton);
+            else
+                action(article, item)->trigger();
+            // Every dialog starts with the remembered file's name.
+            if (a.act != Act::Print) {
+                const QString shown = platform->shownNames.value(platform->shownNames.size() - 1);
+                const QString expected = remembered.isEmpty() ? QString() : QFileInfo(remembered).fileName();
+                if (shown != expected) return QStringLiteral("the dialog showed the name \"%1\", expected \"%2\"").arg(shown, expected);
+            }
         }
         switch (a.act) {
         case Act::SizeFromList: {
@@ -661,7 +827,26 @@ private:
             if (font.italic() != e.italic) return QStringLiteral("italic is %1").arg(font.italic() ? "on" : "off");
             const QString sizeText = testing::child<SizeCombo>(form, QStringLiteral("Combo1"))->currentText();
             if (sizeText != e.sizeText) return QStringLiteral("size box shows \"%1\", expected \"%2\"").arg(sizeText, e.sizeText);
+
+            const QString remembered = testing::child<ArticleFileCommands>(form, QString())->rememberedPath();
+            const QString expected = e.remembered.isEmpty() ? QString() : pathOf(e.remembered);
+            if (remembered != expected) return QStringLiteral("the dialog remembers \"%1\", expected \"%2\"").arg(remembered, expected);
+            const QStringList boxes = platformFor_ == form ? platform_->boxes : QStringList();
+            if (boxes.size() != e.boxes.size())
+                return QStringLiteral("%1 message boxes, expected %2: %3").arg(boxes.size()).arg(e.boxes.size()).arg(boxes.join(u'|'));
+            for (qsizetype i = 0; i < boxes.size(); ++i)
+                if (!boxes[i].startsWith(e.boxes[i]))
+                    return QStringLiteral("message box %1 says \"%2\", expected it to begin \"%3\"").arg(i).arg(boxes[i], e.boxes[i]);
+            const QStringList printed = platformFor_ == form ? platform_->printed : QStringList();
+            if (printed != e.printed)
+                return QStringLiteral("the printer got %1 calls, expected %2 (%3)").arg(printed.size()).arg(e.printed.size()).arg(printed.join(u'|').left(200));
         }
+        for (const auto& [name, text] : m.files) {
+            QFile file(pathOf(name));
+            if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("%1 is missing").arg(name);
+            if (file.readAll() != windows1251(text) + "\r\n") return QStringLiteral("%1 does not hold the article saved there").arg(name);
+        }
+        if (QFileInfo::exists(pathOf(kFileNames.at(2)))) return QStringLiteral("a file appeared in a folder that does not exist");
         if (m.combine) {
             Form5* form = owner_->combine();
             for (int topic = 1; topic <= kTopicCount; ++topic) {
@@ -678,6 +863,10 @@ private:
     std::unique_ptr<QSignalSpy> spy_;
     QPointer<Form2> cachedFor_;
     std::vector<QCheckBox*> selectionBoxes_;
+    QTemporaryDir scratch_;
+    QDir folder_{scratch_.path()};
+    ScriptedPlatform* platform_ = nullptr;  // owned by the article window's commands
+    QPointer<Form3> platformFor_;
 };
 
 std::optional<QString> runFresh(const std::vector<Action>& actions) {

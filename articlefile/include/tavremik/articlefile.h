@@ -11,17 +11,26 @@
 // Article files: plain Windows-1251 text with CR LF line breaks, no byte-order mark.
 namespace tavremik::articlefile {
 
+// An article file is kilobytes; a larger file is refused before anything of it is read.
+inline constexpr qint64 kLargestFile = 64 * 1024 * 1024;
+
 enum class Fault : std::uint8_t {
     None,
-    NotRegularFile, // a folder, FIFO, device or socket: never opened, so nothing blocks on it
+    NotRegularFile, // a folder, FIFO, device or socket: never read or written
     CannotOpen,
     CannotRead,
     CannotWrite,
+    TooLarge,      // larger than kLargestFile
+    CannotConvert, // the Windows-1251 conversion failed or came back short
+    OutOfMemory,
 };
 
 struct Status {
     Fault fault = Fault::None;
-    QString reason; // why, as the system said it (English for NotRegularFile); empty when ok
+    int error = 0;  // the system's error number when the system gave the reason, else 0
+    QString reason; // why, in Russian, for the user; empty when ok
+    // A save that wrote over the file in place failed and could not put the old bytes back.
+    bool oldFileDamaged = false;
     [[nodiscard]] bool ok() const { return fault == Fault::None; }
 };
 
@@ -30,7 +39,11 @@ struct ReadResult {
     QString text; // the article text; empty unless status.ok()
 };
 
-// The conversions give nothing only when the system has no Windows-1251 converter.
+// The Russian text for a system error number, the same in the windows and the headless tool.
+[[nodiscard]] QString systemErrorText(int error);
+
+// The conversions give nothing when the system has no Windows-1251 converter or when its result
+// does not have one character per byte.
 // Windows-1251 bytes to text, one character per byte; every byte value has its character.
 [[nodiscard]] std::optional<QString> fromWindows1251(QByteArrayView bytes);
 // Text to Windows-1251, one byte per character; a character the code page lacks becomes '?'.
@@ -47,9 +60,14 @@ struct ReadResult {
 
 // Reads and decodes the whole file; on any fault nothing of it is returned.
 [[nodiscard]] ReadResult readArticleFile(const QString& path);
-// Writes the article through a temporary file in the target's folder that replaces the target
-// only once it is complete and on disk: on any fault the old file stays as it was and no
-// temporary file is left behind. Characters Windows-1251 lacks are written as '?'.
+// Writes the article over the file at path, or creates it. The bytes go to a temporary file in
+// the target's folder that replaces the target once it is complete and on disk, with the old
+// file's owner, group, mode and extended attributes (ACLs among them). Where that cannot be
+// done but the file itself is writable (a folder the user cannot write, a file with several
+// hard links, an owner the user cannot give), the file is written in place and, on any fault,
+// its old bytes are written back. On any fault the old file stays as it was (unless
+// oldFileDamaged says otherwise) and no temporary file is left behind. Characters Windows-1251
+// lacks are written as '?'.
 [[nodiscard]] Status writeArticleFile(const QString& path, QStringView article);
 
 } // namespace tavremik::articlefile
