@@ -244,11 +244,15 @@ void ArticleFileCommands::save()
     const bool existed = target.isFile();
     if (existed && !askYesNo(kOverwriteQuestion, QMessageBox::Yes))
         return;
-    if (const qsizetype unencodable = articlefile::countUnencodable(article);
-        unencodable > 0 && !askYesNo(unencodableQuestion(unencodable), QMessageBox::No))
-        return;
-
-    const articlefile::Status status = articlefile::writeArticleFile(path, article);
+    // Encoded once: the count of characters the code page lacks comes out of the same pass.
+    const std::optional<articlefile::EncodedArticle> encoded = articlefile::encodeArticle(article);
+    const articlefile::Status status = [&] {
+        if (!encoded)
+            return articlefile::conversionFault();
+        if (encoded->unencodable > 0 && !askYesNo(unencodableQuestion(encoded->unencodable), QMessageBox::No))
+            return articlefile::Status{};
+        return articlefile::writeEncodedArticle(path, *encoded);
+    }();
     if (status.ok())
         return;
     QString message = QStringLiteral("Не удалось сохранить файл:\n") + breakable(path) + u'\n' + status.reason;

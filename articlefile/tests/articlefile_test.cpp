@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -196,6 +198,45 @@ INSTANTIATE_TEST_SUITE_P(
                                     4),
                  QByteArray("a?b?\r\n"), 2}),
     [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+// The save's one pass through its table against the system's converter itself, for every UTF-16
+// unit: a character of the code page gets the converter's byte, any other one a '?', counted.
+TEST(Windows1251, EncoderAgreesWithTheSystemConverterForEveryUnit)
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    QStringDecoder decoder("windows-1251");
+    const QString codePage = decoder(all);
+    ASSERT_FALSE(decoder.hasError());
+
+    QString units;
+    QByteArray expected;
+    qsizetype missing = 0;
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const QChar c(static_cast<char16_t>(u));
+        units.append(c);
+        if (codePage.contains(c)) {
+            QStringEncoder encoder("windows-1251");
+            expected += encoder(QString(c));
+        } else {
+            expected += '?';
+            ++missing;
+        }
+    }
+    units += QString::fromUtf16(u"\xd83d\xde00\xd800", 3); // a pair is one character, a lone half another
+    expected += "??";
+    missing += 2;
+
+    const std::optional<EncodedArticle> encoded = encodeArticle(units);
+    ASSERT_TRUE(encoded.has_value());
+    EXPECT_EQ(encoded->bytes, expected + "\r\n");
+    EXPECT_EQ(encoded->unencodable, missing);
+    EXPECT_EQ(countUnencodable(units), missing);
+    EXPECT_EQ(toWindows1251(units), expected);
+}
 
 TEST(Windows1251, EveryByteIsOneCharacterAndComesBack)
 {
