@@ -1,7 +1,8 @@
 // Opening and saving a 20 MB article file, each against the same work done bare, interleaved
 // round by round (bench/common/rounds.h):
 //  - the file layer alone: open against reading the file and iconv, save against encoding,
-//    writing, syncing and renaming; goals under 1 s each;
+//    writing, syncing and renaming; goals under 1 s each; and the save's one pass that counts,
+//    replaces and encodes against Qt's converter alone, goal 1x;
 //  - "Открыть" in the article window until the whole article is in and painted, against reading,
 //    decoding and QPlainTextEdit::setPlainText in a bare text box: the first paint and the
 //    longest pause of the event loop (goals 100 ms each) and the total (goal 1.2x);
@@ -402,6 +403,18 @@ int main(int argc, char** argv)
         options, [&] { return bench::msPerRun([&] { (void)articlefile::writeArticleFile(f.savePath, f.article); }); },
         [&] { return bench::msPerRun([&] { bareSave(f.article, f.savePath); }); });
     bench::valueFigure("save a 20 MB article file (file layer) vs encode, write, sync, rename", save, 1000);
+
+    const bench::Series encoding = bench::interleave(
+        options, [&] { return bench::msPerRun([&] { (void)articlefile::encodeArticle(f.article); }); },
+        [&] {
+            return bench::msPerRun([&] {
+                QStringEncoder encoder("windows-1251");
+                QByteArray bytes = encoder(f.article);
+                bytes.append("\r\n");
+            });
+        });
+    bench::ratioFigure("encode a 20 MB article for saving, counting what Windows-1251 lacks, vs Qt's converter alone",
+                       encoding, 1.0);
 
     const bench::Series text1 = bench::interleave(
         options, [&] { return openIntoText1(f); }, [&] { return bareOpen(f); });
