@@ -152,7 +152,12 @@ void ArticleEdit::fill(const QString& content)
     QTextDocument* doc = document();
     // Turning it off clears the history, so the old text cannot be brought back with undo.
     doc->setUndoRedoEnabled(false);
-    doc->setPlainText(content);
+    doc->clear();
+    // The box's own cursor is taken off the document while the text goes in, as the widget's
+    // setPlainText does: carried to the end by the insert and brought back, it would have the
+    // view measure its way to the last line and back.
+    setTextCursor(QTextCursor());
+    QTextCursor(doc).insertText(content);
     doc->setUndoRedoEnabled(!isLoading());
     doc->setModified(false);
     setTextCursor(QTextCursor(doc));
