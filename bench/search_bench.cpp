@@ -21,8 +21,9 @@ void report(const char* figure, const std::function<void()>& subject, const std:
             int repeat, double goal)
 {
     const bench::Series s = bench::interleave(
-        options, [&] { return bench::msPerRun(subject, repeat); }, [&] { return bench::msPerRun(anchor, repeat); });
-    bench::ratioFigure(figure, s, goal, " ms");
+        options, [&] { return 1000 * bench::msPerRun(subject, repeat); },
+        [&] { return 1000 * bench::msPerRun(anchor, repeat); });
+    bench::ratioFigure(figure, s, goal, " µs");
 }
 
 volatile std::size_t sink = 0;
