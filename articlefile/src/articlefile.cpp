@@ -86,7 +86,8 @@ std::optional<EncodedArticle> encode(QStringView text, QByteArrayView ending)
         out[o++] = '?';
         ++encoded.unencodable;
     }
-    std::memcpy(out + o, ending.data(), size_t(ending.size()));
+    if (!ending.isEmpty())
+        std::memcpy(out + o, ending.data(), size_t(ending.size()));
     encoded.bytes.truncate(o + ending.size());
     if (faults::hit(faults::Call::Conversion))
         return std::nullopt;
