@@ -1,4 +1,5 @@
 #include "clinicallint.h"
+#include "sectioncases.h"
 
 #include "tavremik/compose.h"
 
@@ -10,21 +11,8 @@
 namespace tavremik::lint {
 namespace {
 
-struct SectionCase {
-    TopicId topic;
-    SectionKind kind;
-};
-
-std::vector<SectionCase> allSections()
-{
-    std::vector<SectionCase> cases;
-    for (const Topic& topic : builtInCatalogue().topics()) {
-        for (const SectionEntry& entry : topic.sectionGenerators) {
-            cases.push_back({topic.id, entry.kind});
-        }
-    }
-    return cases;
-}
+using tavremik::sectioncases::allSections;
+using tavremik::sectioncases::SectionCase;
 
 class ClinicalLint : public testing::TestWithParam<SectionCase> {};
 
@@ -39,10 +27,7 @@ TEST_P(ClinicalLint, SectionKeepsEveryRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, ClinicalLint, testing::ValuesIn(allSections()),
-                         [](const testing::TestParamInfo<SectionCase>& info) {
-                             return std::string(romanNumeral(info.param.topic)) + "_" +
-                                    std::string(sectionKindName(info.param.kind));
-                         });
+                         tavremik::sectioncases::sectionName);
 
 // Each rule on a few lines written the way the first version of the catalogue wrote them, and
 // on the house wording that must pass. The lines are wrapped as a section would wrap them.
@@ -113,6 +98,16 @@ std::vector<RuleCase> ruleCases()
          "", 0},
         {"LoperamideTwelveMilligrams", TopicId::VII, {u"Лоперамид по 2 мг после стула, не более 12 мг в сутки."},
          "loperamide", 3},
+        {"LoperamideChronicHouseWrapped", TopicId::VII,
+         {u"Лоперамид: начальная доза 2 мг, поддерживающая 2-12 мг в сутки по частоте стула,",
+          u"не более 16 мг в сутки."},
+         "", 0},
+        {"AntacidOtherSchedule", TopicId::IX, {u"Алгелдрат + магния гидроксид по 10 мл 3 раза в сутки."},
+         "aluminium-magnesium antacid", 3},
+        {"AntacidOnDemandWrapped", TopicId::IX,
+         {u"Антацид при изжоге: алгелдрат + магния гидроксид по 15 мл", u"суспензии по требованию."}, "", 0},
+        {"AntacidAfterMealsWrapped", TopicId::III,
+         {u"+ антацид (алгелдрат + магния гидроксид по 15 мл суспензии через 1 час", u"после еды и на ночь)"}, "", 0},
         {"PancreatinWithoutLipaseUnits", TopicId::VIII, {u"Панкреатин по 10000 ЕД 3 раза в сутки."}, "pancreatin", 3},
         {"PancreatinHouseWrapped", TopicId::X,
          {u"Панкреатин по 25 000-40 000 ЕД липазы на основной прием пищи и по", u"10 000-25 000 ЕД липазы на "

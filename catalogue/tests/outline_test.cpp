@@ -1,4 +1,5 @@
 #include "outline.h"
+#include "sectioncases.h"
 #include "tavremik/catalogue.h"
 #include "tavremik/compose.h"
 
@@ -40,31 +41,9 @@ const LoadedOutline& outlineOf(TopicId topic)
     return it->second;
 }
 
-struct SectionCase {
-    TopicId topic;
-    SectionKind kind;
-};
-
-std::vector<SectionCase> allSections()
-{
-    std::vector<SectionCase> cases;
-    for (const Topic& topic : builtInCatalogue().topics()) {
-        for (const SectionEntry& entry : topic.sectionGenerators) {
-            cases.push_back({topic.id, entry.kind});
-        }
-    }
-    return cases;
-}
-
-void PrintTo(const SectionCase& c, std::ostream* os)
-{
-    *os << romanNumeral(c.topic) << " " << sectionKindName(c.kind);
-}
-
-std::string sectionName(const testing::TestParamInfo<SectionCase>& info)
-{
-    return std::string(romanNumeral(info.param.topic)) + "_" + std::string(sectionKindName(info.param.kind));
-}
+using tavremik::sectioncases::allSections;
+using tavremik::sectioncases::SectionCase;
+using tavremik::sectioncases::sectionName;
 
 class SectionOutlineTest : public testing::TestWithParam<SectionCase> {};
 
