@@ -7,10 +7,8 @@
 #include "form4.h"
 #include "findbar.h"
 #include "form5.h"
-#include "qttranslations.h"
+#include "startup.h"
 #include "tabcontrol.h"
-#include "twips.h"
-#include "widgets.h"
 #include "windowowner.h"
 
 #include <QApplication>
@@ -50,17 +48,13 @@ template <typename T> T* child(QWidget* window, const char* name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    installQtTranslations();
-    QApplication::setWindowIcon(programIcon());
-    QApplication::setFont(designFont(8.25));
-    QApplication::setQuitOnLastWindowClosed(false);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(dir.path());
 
-    WindowOwner owner;
+    const std::unique_ptr<WindowOwner> started = startProgram();
+    WindowOwner& owner = *started;
     bool ok = true;
-    Form1* splash = owner.showSplash();
-    ok &= save(splash, dir, QStringLiteral("splash"));
+    ok &= save(owner.splash(), dir, QStringLiteral("splash"));
 
     QDeadlineTimer deadline(5000);
     while ((!owner.selection() || owner.splash()) && !deadline.hasExpired())
