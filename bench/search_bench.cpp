@@ -1,55 +1,38 @@
 // Finding text: the core matcher that the find bar and --search use, against Qt's own
 // case-insensitive QString::indexOf over the same text, and the catalogue search against
-// composing every section once. Subject and anchor run interleaved, round after round; each
-// figure is the median ratio with its range. Goals: find at most 3x, search at most 2x.
+// composing every section once, interleaved round by round (bench/common/rounds.h). Goals:
+// find at most 3x, search at most 2x.
+#include "rounds.h"
 #include "tavremik/compose.h"
 #include "tavremik/textsearch.h"
 
 #include <QString>
 
-#include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <functional>
 #include <vector>
 
 namespace {
 
 using namespace tavremik;
-using Clock = std::chrono::steady_clock;
 
-double seconds(const std::function<void()>& work, int repeat)
-{
-    const auto start = Clock::now();
-    for (int i = 0; i < repeat; ++i)
-        work();
-    return std::chrono::duration<double>(Clock::now() - start).count() / repeat;
-}
+bench::Options options;
 
 void report(const char* figure, const std::function<void()>& subject, const std::function<void()>& anchor,
             int repeat, double goal)
 {
-    constexpr int kRounds = 9;
-    subject();  // warm-up
-    anchor();
-    std::vector<double> ratios;
-    for (int round = 0; round < kRounds; ++round) {
-        const double s = seconds(subject, repeat);
-        const double a = seconds(anchor, repeat);
-        ratios.push_back(s / a);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    const double median = ratios[ratios.size() / 2];
-    std::printf("RESULT\t%s\t%.2fx (%.2f-%.2f, %d rounds)\tgoal <= %.0fx\t%s\n", figure, median, ratios.front(),
-                ratios.back(), kRounds, goal, median <= goal ? "met" : "MISSED");
+    const bench::Series s = bench::interleave(
+        options, [&] { return 1000 * bench::msPerRun(subject, repeat); },
+        [&] { return 1000 * bench::msPerRun(anchor, repeat); });
+    bench::ratioFigure(figure, s, goal, " µs");
 }
 
 volatile std::size_t sink = 0;
 
 }  // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    options = bench::options(argc, argv);
     const ProtocolCatalogue& catalogue = builtInCatalogue();
     const std::u16string combined =
         ComposeCombinedArticle(catalogue, BuildLabTables(), TopicSelection().set(), LabTableSelection().set());

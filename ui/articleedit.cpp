@@ -1,9 +1,14 @@
 #include "articleedit.h"
 
+#include "tavremik/articlepieces.h"
+
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTimer>
 
 #include <array>
+#include <new>
 #include <optional>
 
 namespace tavremik::ui {
@@ -50,14 +55,26 @@ bool needsEscape(char16_t c)
 
 } // namespace
 
-ArticleEdit::ArticleEdit(QWidget* parent) : QPlainTextEdit(parent)
+ArticleEdit::ArticleEdit(QWidget* parent)
+    : QPlainTextEdit(parent), pieceTimer_(new QTimer(this)), pieceBytes_(articlefile::ArticlePieces::kPieceBytes)
 {
     setObjectName(QStringLiteral("Text1"));
     setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Both always on, as the box is designed. Not "as needed" for speed as well: to know whether
+    // a horizontal bar is needed the widget lays out every line, which for a 20 MB article costs
+    // about 120 MB and most of a second on every change of the text or the font.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setAccessibleName(QStringLiteral("Текст статьи"));
+
+    pieceTimer_->setObjectName(QStringLiteral("Text1PieceTimer"));
+    // A zero timer fires once the window system's events are handled: input and paints go
+    // between two pieces.
+    pieceTimer_->setInterval(0);
+    connect(pieceTimer_, &QTimer::timeout, this, &ArticleEdit::addNextPiece);
 }
+
+ArticleEdit::~ArticleEdit() = default;
 
 QString ArticleEdit::toWidgetContent(const QString& article)
 {
@@ -126,7 +143,92 @@ QString ArticleEdit::articleText() const
 
 void ArticleEdit::setArticleText(const QString& article)
 {
-    setPlainText(toWidgetContent(article));
+    cancelLoad();
+    fill(toWidgetContent(article));
+}
+
+void ArticleEdit::fill(const QString& content)
+{
+    QTextDocument* doc = document();
+    // Turning it off clears the history, so the old text cannot be brought back with undo.
+    doc->setUndoRedoEnabled(false);
+    doc->clear();
+    // The box's own cursor is taken off the document while the text goes in, as the widget's
+    // setPlainText does: carried to the end by the insert and brought back, it would have the
+    // view measure its way to the last line and back.
+    setTextCursor(QTextCursor());
+    QTextCursor(doc).insertText(content);
+    doc->setUndoRedoEnabled(!isLoading());
+    doc->setModified(false);
+    setTextCursor(QTextCursor(doc));
+    horizontalScrollBar()->setValue(0);
+    verticalScrollBar()->setValue(0);
+}
+
+bool ArticleEdit::loadArticleFile(QByteArray bytes)
+{
+    auto pieces = std::make_unique<articlefile::ArticlePieces>(std::move(bytes), pieceBytes_);
+    const std::optional<QString> first = pieces->next();
+    if (!first)
+        return false;
+    cancelLoad();
+    if (!pieces->atEnd()) {
+        pieces_ = std::move(pieces);
+        setReadOnly(true);
+    }
+    fill(toWidgetContent(*first));
+    if (isLoading()) {
+        pieceTimer_->start();
+        emit loadStarted();
+        emit loadProgress(pieces_->bytesDone(), pieces_->bytesTotal());
+    }
+    return true;
+}
+
+void ArticleEdit::addNextPiece()
+{
+    if (!pieces_)
+        return;
+    // A piece that cannot be decoded or finds no memory ends the load with the lines that are
+    // in, like a read that fails half-way.
+    try {
+        const std::optional<QString> piece = pieces_->next();
+        if (!piece) {
+            endLoad();
+            emit loadFailed(false);
+            return;
+        }
+        // At the end of the document: the user's cursor and the view stay where they are.
+        QTextCursor end(document());
+        end.movePosition(QTextCursor::End);
+        end.insertText(toWidgetContent(*piece));
+    } catch (const std::bad_alloc&) {
+        endLoad();
+        emit loadFailed(true);
+        return;
+    }
+    emit loadProgress(pieces_->bytesDone(), pieces_->bytesTotal());
+    if (pieces_->atEnd()) {
+        endLoad();
+        emit loadFinished();
+    }
+}
+
+void ArticleEdit::cancelLoad()
+{
+    if (!pieces_)
+        return;
+    endLoad();
+    emit loadCancelled();
+}
+
+void ArticleEdit::endLoad()
+{
+    pieceTimer_->stop();
+    pieces_.reset();
+    document()->setUndoRedoEnabled(true);
+    document()->setModified(false);
+    setReadOnly(false);
 }
 
 } // namespace tavremik::ui

@@ -3,6 +3,7 @@
 #include "articleedit.h"
 #include "articleprinter.h"
 #include "tavremik/articlefile.h"
+#include "tavremik/articlepieces.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -118,6 +119,12 @@ ArticleFileCommands::ArticleFileCommands(QWidget* window, ArticleEdit* text,
     : QObject(window), window_(window), text_(text),
       platform_(platform ? std::move(platform) : std::make_unique<FileCommandsPlatform>())
 {
+    // A piece of a large file that cannot be taken in ends its load with the lines that are in.
+    connect(text_, &ArticleEdit::loadFailed, this, [this](bool outOfMemory) {
+        const QString failed = loadingFailed_ + u'\n' +
+                               (outOfMemory ? QStringLiteral("Не хватило памяти.") : articlefile::conversionFault().reason);
+        tell(failed + u'\n' + QStringLiteral("В окне только начало статьи."));
+    });
 }
 
 QFileDialog* ArticleFileCommands::dialog()
@@ -200,16 +207,18 @@ void ArticleFileCommands::openArticleFile()
         return;
     const QString failed = QStringLiteral("Не удалось открыть файл:\n") + breakable(path);
     const QString unchanged = QStringLiteral("Статья в окне не изменилась.");
-    // The whole file is read and decoded before Text1 changes; a file that cannot be opened or
-    // read changes nothing.
-    const articlefile::ReadResult read = articlefile::readArticleFile(path);
+    // The whole file is read before Text1 changes; a file that cannot be opened, read or
+    // decoded changes nothing. A large one is then decoded and shown piece by piece.
+    articlefile::BytesResult read = articlefile::readArticleFileBytes(path);
     if (!read.status.ok()) {
         tell(failed + u'\n' + read.status.reason + u'\n' + unchanged);
         return;
     }
     const QString before = text_->articleText();
     try {
-        text_->setArticleText(read.text);
+        loadingFailed_ = failed;
+        if (!text_->loadArticleFile(std::move(read.bytes)))
+            tell(failed + u'\n' + articlefile::conversionFault().reason + u'\n' + unchanged);
     } catch (const std::bad_alloc&) {
         text_->setArticleText(before);
         tellOutOfMemory(failed);
@@ -235,11 +244,15 @@ void ArticleFileCommands::save()
     const bool existed = target.isFile();
     if (existed && !askYesNo(kOverwriteQuestion, QMessageBox::Yes))
         return;
-    if (const qsizetype unencodable = articlefile::countUnencodable(article);
-        unencodable > 0 && !askYesNo(unencodableQuestion(unencodable), QMessageBox::No))
-        return;
-
-    const articlefile::Status status = articlefile::writeArticleFile(path, article);
+    // Encoded once: the count of characters the code page lacks comes out of the same pass.
+    const std::optional<articlefile::EncodedArticle> encoded = articlefile::encodeArticle(article);
+    const articlefile::Status status = [&] {
+        if (!encoded)
+            return articlefile::conversionFault();
+        if (encoded->unencodable > 0 && !askYesNo(unencodableQuestion(encoded->unencodable), QMessageBox::No))
+            return articlefile::Status{};
+        return articlefile::writeEncodedArticle(path, *encoded);
+    }();
     if (status.ok())
         return;
     QString message = QStringLiteral("Не удалось сохранить файл:\n") + breakable(path) + u'\n' + status.reason;

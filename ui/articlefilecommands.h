@@ -59,6 +59,7 @@ class ArticleFileCommands : public QObject {
     QFileDialog* dialog_ = nullptr;
     QString startFolder_;
     QString rememberedPath_;
+    QString loadingFailed_; // what to say if the file being loaded cannot be taken in whole
     std::unique_ptr<FileCommandsPlatform> platform_;
 };
 

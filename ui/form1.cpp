@@ -3,7 +3,10 @@
 #include "twips.h"
 #include "windowowner.h"
 
+#include <QEvent>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 
@@ -22,6 +25,7 @@ Form1::Form1(WindowOwner& owner)
     picture_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     picture_->setPixmap(QPixmap(QStringLiteral(":/images/splash.jpg")));
     picture_->setAccessibleName(QStringLiteral("Заставка программы"));
+    picture_->installEventFilter(this);
 
     setFixedSize(twipsSize(5880, 4545));
     centreOnScreen(this);
@@ -34,6 +38,31 @@ Form1::Form1(WindowOwner& owner)
     timer_->setSingleShot(true);
     connect(timer_, &QTimer::timeout, this, &Form1::timerTick);
     timer_->start();
+}
+
+bool Form1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == picture_ && event->type() == QEvent::Paint && !fontsWarmed_) {
+        fontsWarmed_ = true;
+        // Once the picture is on screen, not before: the splash must not wait for it.
+        QMetaObject::invokeMethod(this, &Form1::warmFonts, Qt::QueuedConnection);
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void Form1::warmFonts()
+{
+    // The selection window's first paint would otherwise set up the font database and the
+    // glyphs of its regular and bold face after the timer has fired, which is time the user
+    // sees. Drawn off screen once while the splash is shown and the program has nothing to do.
+    QImage scratch(256, 32, QImage::Format_ARGB32_Premultiplied);
+    QPainter painter(&scratch);
+    const QString letters = QStringLiteral("АБВГДЕЁЖЗИЙКЛМНОПРСТУФХЦЧШЩЪЫЬЭЮЯабвгдеёжзийклмнопрстуфхцчшщъыьэюя"
+                                           "0123456789IVX()-.,«»");
+    for (const bool bold : {false, true}) {
+        painter.setFont(designFont(8.25, bold));
+        painter.drawText(0, 24, letters);
+    }
 }
 
 void Form1::timerTick()

@@ -15,12 +15,17 @@ class Form1 : public QWidget {
   public:
     explicit Form1(WindowOwner& owner);
 
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void timerTick();
+    void warmFonts();
 
     WindowOwner& owner_;
     QLabel* picture_;
     QTimer* timer_;
+    bool fontsWarmed_ = false;
 };
 
 } // namespace tavremik::ui

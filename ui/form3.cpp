@@ -10,11 +10,15 @@
 #include "widgets.h"
 #include "windowowner.h"
 
+#include <QCloseEvent>
 #include <QEvent>
 #include <QHash>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QShortcut>
 #include <QToolButton>
+
+#include <utility>
 
 namespace tavremik::ui {
 
@@ -45,6 +49,9 @@ QHash<QString, QIcon> toolbarIcons()
 
 constexpr double kDesignFontSize = 9.75;
 
+// A load that takes longer than this shows its progress on the toolbar.
+constexpr qint64 kShowProgressAfterMs = 500;
+
 } // namespace
 
 Form3::Form3(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(new ArticleEdit), files_(nullptr)
@@ -62,6 +69,10 @@ Form3::Form3(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(ne
     text_->setFrameShape(QFrame::NoFrame);
     text_->setFont(designFont(kDesignFontSize));
     files_ = new ArticleFileCommands(this, text_, std::make_unique<ArticleWindowPlatform>(*this));
+    connect(text_, &ArticleEdit::loadStarted, this, [this] { loadClock_.start(); });
+    connect(text_, &ArticleEdit::loadProgress, this, &Form3::showLoadProgress);
+    connect(text_, &ArticleEdit::loadFinished, this, [this] { loadEnded(true); });
+    connect(text_, &ArticleEdit::loadCancelled, this, [this] { loadEnded(false); });
 
     buildMenus();
     buildToolbar(client);
@@ -86,8 +97,10 @@ void Form3::buildMenus()
         return item;
     };
     connect(addItem("mnuFile1", text::kOpen), &QAction::triggered, files_, &ArticleFileCommands::openArticleFile);
-    connect(addItem("mnuFile2", text::kSave), &QAction::triggered, files_, &ArticleFileCommands::saveArticleFile);
-    connect(addItem("mnuFile3", text::kPrint), &QAction::triggered, files_, &ArticleFileCommands::printArticle);
+    connect(addItem("mnuFile2", text::kSave), &QAction::triggered, this,
+            [this] { whenLoaded(Waits::ForTheText, [this] { files_->saveArticleFile(); }); });
+    connect(addItem("mnuFile3", text::kPrint), &QAction::triggered, this,
+            [this] { whenLoaded(Waits::ForTheText, [this] { files_->printArticle(); }); });
     connect(addItem("mnuFile4", text::kCloseWindow), &QAction::triggered, this, &Form3::closeArticleWindow);
 
     QMenu* about = menuBar()->addMenu(text::kAbout);
@@ -130,7 +143,41 @@ void Form3::buildToolbar(QWidget* client)
     const QRect box = twipsRect(1800, 0, 615, 315);
     const int boxHeight = std::max(box.height(), sizeBox_->minimumSizeHint().height());
     sizeBox_->setGeometry(box.x(), (twipsToPixels(420) - boxHeight) / 2, box.width(), boxHeight);
-    connect(sizeBox_, &SizeCombo::picked, this, &Form3::pickFontSize);
+    connect(sizeBox_, &SizeCombo::picked, this,
+            [this](const QString& size) { whenLoaded(Waits::ForTheFontOnly, [this, size] { pickFontSize(size); }); });
+
+    loadProgress_ = new QProgressBar(toolbar_);
+    loadProgress_->setObjectName(QStringLiteral("LoadProgress"));
+    loadProgress_->setAccessibleName(QStringLiteral("Загрузка файла"));
+    loadProgress_->setRange(0, 100);
+    loadProgress_->setGeometry(box.right() + 12, (twipsToPixels(420) - boxHeight) / 2, 160, boxHeight);
+    loadProgress_->hide();
+}
+
+void Form3::whenLoaded(Waits kind, std::function<void()> command)
+{
+    if (text_->isLoading())
+        waiting_.emplace_back(kind, std::move(command));
+    else
+        command();
+}
+
+void Form3::loadEnded(bool finished)
+{
+    loadProgress_->hide();
+    // Taken first: a command may start another load (none does today) or close the window.
+    const auto waiting = std::exchange(waiting_, {});
+    for (const auto& [kind, command] : waiting)
+        if (finished || kind == Waits::ForTheFontOnly)
+            command();
+}
+
+void Form3::showLoadProgress(qsizetype done, qsizetype total)
+{
+    if (total > 0)
+        loadProgress_->setValue(int(done * 100 / total));
+    if (loadProgress_->isHidden() && loadClock_.isValid() && loadClock_.elapsed() > kShowProgressAfterMs)
+        loadProgress_->show();
 }
 
 void Form3::buildFindBar(QWidget* client)
@@ -162,13 +209,13 @@ void Form3::toolbarButtonClick(const QString& key)
     if (key == QLatin1String("Open")) {
         files_->openArticleFile();
     } else if (key == QLatin1String("Save")) {
-        files_->saveArticleFile();
+        whenLoaded(Waits::ForTheText, [this] { files_->saveArticleFile(); });
     } else if (key == QLatin1String("Print")) {
-        files_->printArticle();
+        whenLoaded(Waits::ForTheText, [this] { files_->printArticle(); });
     } else if (key == QLatin1String("Bold")) {
-        toggleBold();
+        whenLoaded(Waits::ForTheFontOnly, [this] { toggleBold(); });
     } else if (key == QLatin1String("Italic")) {
-        toggleItalic();
+        whenLoaded(Waits::ForTheFontOnly, [this] { toggleItalic(); });
     }
 }
 
@@ -218,6 +265,16 @@ void Form3::applyLayoutRule()
     if (bar > 0)
         findBar_->setGeometry(box.left(), box.bottom() + 1, box.width(), bar);
     toolbar_->setGeometry(0, 0, centralWidget()->width(), twipsToPixels(420));
+}
+
+void Form3::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        // Nothing that waited runs on a closed window, and no piece comes in after it closed.
+        waiting_.clear();
+        text_->cancelLoad();
+    }
 }
 
 void Form3::resizeEvent(QResizeEvent* event)

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 
+#include <functional>
+#include <vector>
+
+class QProgressBar;
 class QToolButton;
 
 namespace tavremik::ui {
@@ -28,6 +33,7 @@ class Form3 : public QMainWindow {
     void toolbarButtonClick(const QString& key);
 
   protected:
+    void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -42,11 +48,23 @@ class Form3 : public QMainWindow {
     void toggleItalic();
     void closeArticleWindow();
 
+    // Save, Print, the size and bold and italic wait while a file is being loaded into Text1,
+    // and run in the order given once its last piece is in. When the load is cancelled the
+    // font changes still run (they hold for any text) and Save and Print are dropped: the text
+    // they were meant for is gone.
+    enum class Waits : bool { ForTheText, ForTheFontOnly };
+    void whenLoaded(Waits kind, std::function<void()> command);
+    void loadEnded(bool finished);
+    void showLoadProgress(qsizetype done, qsizetype total);
+
     WindowOwner& owner_;
     ArticleEdit* text_;
     ArticleFileCommands* files_;
     QWidget* toolbar_ = nullptr;
     SizeCombo* sizeBox_ = nullptr;
+    QProgressBar* loadProgress_ = nullptr;
+    QElapsedTimer loadClock_;
+    std::vector<std::pair<Waits, std::function<void()>>> waiting_;
     FindBar* findBar_ = nullptr;
     bool placed_ = false;
 };

@@ -1,6 +1,4 @@
-#include "qttranslations.h"
-#include "twips.h"
-#include "widgets.h"
+#include "startup.h"
 #include "windowowner.h"
 
 #include <QApplication>
@@ -8,16 +6,6 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Тавремик"));
-    tavremik::ui::installQtTranslations();
-    QApplication::setWindowIcon(tavremik::ui::programIcon());
-    QApplication::setFont(tavremik::ui::designFont(8.25));
-    // The owner decides when the program ends: a window created hidden does not count.
-    QApplication::setQuitOnLastWindowClosed(false);
-
-    tavremik::ui::WindowOwner owner;
-    QObject::connect(&owner, &tavremik::ui::WindowOwner::programFinished, &app, &QCoreApplication::quit,
-                     Qt::QueuedConnection);
-    owner.showSplash();
+    const std::unique_ptr<tavremik::ui::WindowOwner> owner = tavremik::ui::startProgram();
     return QApplication::exec();
 }

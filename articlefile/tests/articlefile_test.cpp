@@ -1,10 +1,13 @@
 #include "tavremik/articlefile.h"
+#include "tavremik/articlepieces.h"
 #include "tavremik/articlefilefaults.h"
 #include "tavremik/compose.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringDecoder>
+#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -119,6 +122,23 @@ TEST_P(OpenedText, IsEveryLineFollowedByCrLf)
     EXPECT_EQ(articleFromFileBytes(GetParam().bytes), GetParam().text);
 }
 
+// Opening a large file decodes it piece by piece; the pieces must join to the same text whatever
+// their size, with no CR LF split and no terminator added inside the file.
+TEST_P(OpenedText, IsTheSameInPiecesOfAnySize)
+{
+    for (const qsizetype size : {1, 2, 3, 7}) {
+        ArticlePieces pieces(GetParam().bytes, size);
+        QString joined;
+        while (!pieces.atEnd()) {
+            const std::optional<QString> piece = pieces.next();
+            ASSERT_TRUE(piece.has_value());
+            joined += *piece;
+        }
+        EXPECT_EQ(joined, GetParam().text) << "pieces of " << size << " bytes";
+        EXPECT_EQ(pieces.bytesDone(), GetParam().bytes.size());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Bytes, OpenedText,
     testing::Values(OpenCase{"EmptyFile", QByteArray(), QString()},
@@ -137,6 +157,18 @@ INSTANTIATE_TEST_SUITE_P(
                     OpenCase{"Byte98", QByteArray("\x98\r\n"), u"\u0098\r\n"_qs},
                     OpenCase{"UpperHalfSigns", QByteArray("\x88\xb9\xa0\xab\xbb"), u"€№\u00a0«»\r\n"_qs}),
     [](const testing::TestParamInfo<OpenCase>& info) { return std::string(info.param.name); });
+
+TEST(ArticlePieces, EndAtALineEndAndCutOnlyALineLongerThanAPiece)
+{
+    const QByteArray line("0123456789\r\n");
+    const QByteArray bytes = line.repeated(5) + QByteArray(45, 'x');
+    ArticlePieces pieces(bytes, 30);
+    QStringList got;
+    while (!pieces.atEnd())
+        got.append(pieces.next().value_or(u"(failed)"_qs));
+    const QString two = QString::fromLatin1(line.repeated(2));
+    EXPECT_EQ(got, (QStringList{two, two, QString::fromLatin1(line), QString(30, u'x'), QString(15, u'x') + u"\r\n"_qs}));
+}
 
 // --- Article text to the bytes of a file -----------------------------------------------------
 
@@ -171,6 +203,47 @@ INSTANTIATE_TEST_SUITE_P(
                                     4),
                  QByteArray("a?b?\r\n"), 2}),
     [](const testing::TestParamInfo<SaveCase>& info) { return std::string(info.param.name); });
+
+#ifndef _WIN32 // Qt for Windows has no ICU; windows1251_test.cpp checks Windows' own converter
+// The save's one pass through its table against the system's converter itself, for every UTF-16
+// unit: a character of the code page gets the converter's byte, any other one a '?', counted.
+TEST(Windows1251, EncoderAgreesWithTheSystemConverterForEveryUnit)
+{
+    QByteArray all(256, Qt::Uninitialized);
+    for (int b = 0; b < 256; ++b)
+        all[b] = char(b);
+    QStringDecoder decoder("windows-1251");
+    const QString codePage = decoder(all);
+    ASSERT_FALSE(decoder.hasError());
+
+    QString units;
+    QByteArray expected;
+    qsizetype missing = 0;
+    for (char32_t u = 0; u < 0x10000; ++u) {
+        if (QChar::isSurrogate(u))
+            continue;
+        const QChar c(static_cast<char16_t>(u));
+        units.append(c);
+        if (codePage.contains(c)) {
+            QStringEncoder encoder("windows-1251");
+            expected += encoder(QString(c));
+        } else {
+            expected += '?';
+            ++missing;
+        }
+    }
+    units += QString::fromUtf16(u"\xd83d\xde00\xd800", 3); // a pair is one character, a lone half another
+    expected += "??";
+    missing += 2;
+
+    const std::optional<EncodedArticle> encoded = encodeArticle(units);
+    ASSERT_TRUE(encoded.has_value());
+    EXPECT_EQ(encoded->bytes, expected + "\r\n");
+    EXPECT_EQ(encoded->unencodable, missing);
+    EXPECT_EQ(countUnencodable(units), missing);
+    EXPECT_EQ(toWindows1251(units), expected);
+}
+#endif
 
 TEST(Windows1251, EveryByteIsOneCharacterAndComesBack)
 {

@@ -1,6 +1,7 @@
 #include "articleedit.h"
 
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -15,6 +16,7 @@ class ArticleEditTest : public QObject {
     void crLfIsTheOnlyLineBreak();
     void typedLineBreakBecomesCrLf();
     void bufferLooks();
+    void newTextStartsAtTheTopLeftUnmodifiedWithoutUndo();
 };
 
 void ArticleEditTest::roundTrip_data()
@@ -77,6 +79,33 @@ void ArticleEditTest::bufferLooks()
     QCOMPARE(edit.lineWrapMode(), QPlainTextEdit::NoWrap);
     QCOMPARE(edit.horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(edit.verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+}
+
+// Filled through its document, the box must still behave as after the widget's own setPlainText.
+void ArticleEditTest::newTextStartsAtTheTopLeftUnmodifiedWithoutUndo()
+{
+    ArticleEdit edit;
+    edit.resize(200, 100);
+    edit.show();
+    QString article;
+    for (int line = 0; line < 500; ++line)
+        article += QStringLiteral("\r\n") + QStringLiteral("строка %1 ").arg(line).repeated(10);
+    edit.setArticleText(article);
+    edit.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&edit, QStringLiteral("x"));
+    QVERIFY(edit.verticalScrollBar()->value() > 0);
+    QVERIFY(edit.horizontalScrollBar()->value() > 0);
+    QVERIFY(edit.document()->isModified());
+
+    edit.setArticleText(article);
+    QCOMPARE(edit.textCursor().position(), 0);
+    QCOMPARE(edit.verticalScrollBar()->value(), 0);
+    QCOMPARE(edit.horizontalScrollBar()->value(), 0);
+    QVERIFY(!edit.document()->isModified());
+    QVERIFY(!edit.document()->isUndoAvailable());
+    QTest::keyClicks(&edit, QStringLiteral("y"));
+    QVERIFY(edit.document()->isUndoAvailable());
+    QCOMPARE(edit.articleText().left(11), QStringLiteral("y\r\nстрока 0"));
 }
 
 QTEST_MAIN(ArticleEditTest)

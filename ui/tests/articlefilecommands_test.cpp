@@ -1,12 +1,15 @@
 #include "articleedit.h"
 #include "articlefilecommands.h"
 #include "articleprinter.h"
+#include "form2.h"
 #include "form3.h"
+#include "sizecombo.h"
 #include "tavremik/articlefile.h"
 #include "tavremik/articlefilefaults.h"
 #include "windowowner.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -18,8 +21,10 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPrinterInfo>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -232,6 +237,27 @@ QStringList entries(const QString& folder)
 const QString kArticle = QStringLiteral("\r\n\r\nГепатиты\r\n  Обследование\r\n    АЛТ, АСТ  ");
 const QString kOverwriteQuestion = QStringLiteral("Этот файл уже существует.Переписать его?");
 
+// An article of some 4 KB that loads in pieces of kPiece bytes; its lines end in CR LF, a CR
+// alone and nothing at the very end.
+constexpr qsizetype kPiece = 100;
+QByteArray largeFileBytes()
+{
+    QByteArray bytes;
+    for (int line = 0; line < 120; ++line)
+        bytes += QByteArray("\xd1\xf2\xf0\xee\xea\xe0 ") + QByteArray::number(line) + (line % 7 == 3 ? "\r" : "\r\n");
+    return bytes + "\xea\xee\xed\xe5\xf6";
+}
+QString largeFileText()
+{
+    return articlefile::articleFromFileBytes(largeFileBytes()).value();
+}
+
+// Lets the event loop run until the load is over; false if it never ends.
+bool loadEnds(const ArticleEdit* text)
+{
+    return QTest::qWaitFor([text] { return !text->isLoading(); }, 5000);
+}
+
 } // namespace
 
 class ArticleFileCommandsTest : public QObject {
@@ -262,6 +288,10 @@ class ArticleFileCommandsTest : public QObject {
     void messagesArePlainTextAndWrapLongNames();
     void fileDialogLeavesNoSettingsBehind();
     void menuAndToolbarRunTheSameCommands();
+    void largeFileComesInPiecesWhileTheBoxIsReadOnly();
+    void formattingAndSaveWaitForTheLastPiece();
+    void loadIsCancelledCleanly_data();
+    void loadIsCancelledCleanly();
 
   private:
     std::unique_ptr<QTemporaryDir> dir_;
@@ -774,6 +804,134 @@ void ArticleFileCommandsTest::menuAndToolbarRunTheSameCommands()
              (QStringList{QStringLiteral("Сохранить как"), QStringLiteral("Сохранить как"), QStringLiteral("Открыть"),
                           QStringLiteral("Открыть"), QStringLiteral("Открыть"), QStringLiteral("Открыть")}));
     QCOMPARE(form->findChildren<QFileDialog*>().size(), 1);
+}
+
+// A file of many pieces: the first is shown at once, the rest arrives from the event loop in
+// order, and only then is the box editable again, unmodified and without an undo step.
+void ArticleFileCommandsTest::largeFileComesInPiecesWhileTheBoxIsReadOnly()
+{
+    const QString path = dir_->filePath(QStringLiteral("большая.txt"));
+    putFile(path, largeFileBytes());
+    ArticleWindow w;
+    w.text->setLoadPieceBytes(kPiece);
+    w.text->setArticleText(kArticle);
+    QSignalSpy progress(w.text, &ArticleEdit::loadProgress);
+    QSignalSpy finished(w.text, &ArticleEdit::loadFinished);
+    w.platform->dialogs = {typeName(path)};
+    w.commands->openArticleFile();
+
+    const QString whole = largeFileText();
+    const QString first = w.text->articleText();
+    QVERIFY(w.text->isLoading());
+    QVERIFY(w.text->isReadOnly());
+    QVERIFY2(first.size() > 0 && first.size() < whole.size() / 10 && whole.startsWith(first), qPrintable(first));
+    QVERIFY(first.endsWith(QStringLiteral("\r\n")));
+    QTest::keyClicks(w.text, QStringLiteral("x"));
+    QVERIFY(whole.startsWith(w.text->articleText()));
+
+    QVERIFY(loadEnds(w.text));
+    QCOMPARE(w.text->articleText(), whole);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(progress.size() > 10);
+    QCOMPARE(progress.last().at(0).value<qsizetype>(), largeFileBytes().size());
+    QVERIFY(!w.text->isReadOnly());
+    QVERIFY(!w.text->document()->isModified());
+    QVERIFY(!w.text->document()->isUndoAvailable());
+    QCOMPARE(w.text->textCursor().position(), 0);
+}
+
+// Bold, a size pick and Save given during a load run once the last piece is in, in that order,
+// and Save writes the whole article.
+void ArticleFileCommandsTest::formattingAndSaveWaitForTheLastPiece()
+{
+    const QString path = dir_->filePath(QStringLiteral("большая.txt"));
+    const QString saved = dir_->filePath(QStringLiteral("копия.txt"));
+    putFile(path, largeFileBytes());
+    WindowOwner owner;
+    Form3* form = owner.showArticle();
+    auto* platform = new ScriptedPlatform;
+    form->findChild<ArticleFileCommands*>()->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform));
+    form->text()->setLoadPieceBytes(kPiece);
+    platform->dialogs = {typeName(path), typeName(saved)};
+    form->toolbarButtonClick(QStringLiteral("Open"));
+    QVERIFY(form->text()->isLoading());
+
+    form->toolbarButtonClick(QStringLiteral("Bold"));
+    QTest::keyClick(form->findChild<SizeCombo*>(QStringLiteral("Combo1")), Qt::Key_Down); // "8"
+    form->toolbarButtonClick(QStringLiteral("Save"));
+    QVERIFY(!form->text()->font().bold());
+    QCOMPARE(form->text()->font().pointSizeF(), 9.75);
+    QCOMPARE(platform->seenDialogs.size(), 1);
+
+    QVERIFY(loadEnds(form->text()));
+    QVERIFY(form->text()->font().bold());
+    QCOMPARE(form->text()->font().pointSizeF(), 8.0);
+    QCOMPARE(platform->seenDialogs.size(), 2);
+    QCOMPARE(fileBytes(saved), savedBytes(largeFileText()));
+}
+
+void ArticleFileCommandsTest::loadIsCancelledCleanly_data()
+{
+    QTest::addColumn<QString>("by");
+    QTest::newRow("a compose") << QStringLiteral("compose");
+    QTest::newRow("another Open") << QStringLiteral("open");
+    QTest::newRow("Закрыть окно") << QStringLiteral("close window");
+    QTest::newRow("the frame's close button") << QStringLiteral("close button");
+}
+
+// Whatever cancels a load, no piece of the old file comes in afterwards, the box is editable
+// again, a waiting Save is dropped and a waiting Bold still applies.
+void ArticleFileCommandsTest::loadIsCancelledCleanly()
+{
+    QFETCH(QString, by);
+    const QString path = dir_->filePath(QStringLiteral("большая.txt"));
+    const QString small = dir_->filePath(QStringLiteral("малая.txt"));
+    putFile(path, largeFileBytes());
+    putFile(small, "\xc0\xc1\xc2");
+    WindowOwner owner;
+    Form2* selection = owner.showSelection();
+    Form3* form = owner.showArticle();
+    auto* platform = new ScriptedPlatform;
+    form->findChild<ArticleFileCommands*>()->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform));
+    form->text()->setLoadPieceBytes(kPiece);
+    platform->dialogs = {typeName(path), typeName(small), typeName(dir_->filePath(QStringLiteral("x.txt")))};
+    form->toolbarButtonClick(QStringLiteral("Open"));
+    QCoreApplication::processEvents();
+    QVERIFY(form->text()->isLoading());
+    form->toolbarButtonClick(QStringLiteral("Bold"));
+    form->toolbarButtonClick(QStringLiteral("Save"));
+
+    QString expected;
+    if (by == QLatin1String("compose")) {
+        auto* whole = selection->findChild<QCheckBox*>(QStringLiteral("Check35"));
+        QCOMPARE(whole->text(), QStringLiteral("Вся статья"));
+        whole->setChecked(true);
+        selection->findChild<QPushButton*>(QStringLiteral("Command5"))->click();
+        expected = form->articleText();
+        QVERIFY(expected.size() > 1000);
+    } else if (by == QLatin1String("open")) {
+        form->toolbarButtonClick(QStringLiteral("Open"));
+        expected = QStringLiteral("АБВ\r\n");
+    } else if (by == QLatin1String("close window")) {
+        form->findChild<QAction*>(QStringLiteral("mnuFile4"))->trigger();
+    } else {
+        form->close();
+    }
+    if (by.startsWith(QLatin1String("close"))) {
+        QPointer<Form3> closing = form;
+        QTRY_VERIFY(!closing);
+        QVERIFY(!owner.article());
+        QVERIFY(owner.selection());
+        QTest::qWait(50);
+        QVERIFY(!QFile::exists(dir_->filePath(QStringLiteral("x.txt"))));
+        return;
+    }
+    QVERIFY(!form->text()->isLoading());
+    QTest::qWait(50);
+    QCOMPARE(form->articleText(), expected);
+    QVERIFY(!form->text()->isReadOnly());
+    QVERIFY(form->text()->font().bold());
+    QCOMPARE(platform->seenDialogs.size(), by == QLatin1String("open") ? 2 : 1);
 }
 
 QTEST_MAIN(ArticleFileCommandsTest)

@@ -128,6 +128,8 @@ enum class Act {
     Open,           // article window: n = 2 × file choice + route (0 menu, 1 toolbar)
     Save,           // article window: n = 4 × file choice + 2 × (answer Yes) + route
     Print,          // article window: n = 2 × (a printer there) + route
+    OpenThenCompose,     // article window: open the large file, then Command<n> during its load
+    OpenThenCloseWindow, // article window: open the large file, then "Закрыть окно" during its load
     Restart,        // after the program has ended: start it again
     Exit,           // selection window: "Выход"
 };
@@ -139,6 +141,10 @@ const QString kOverwriteQuestion = QStringLiteral("Этот файл уже су
 const QString kOpenFailed = QStringLiteral("Не удалось открыть файл:");
 const QString kSaveFailed = QStringLiteral("Не удалось сохранить файл:");
 const QString kPrintFailed = QStringLiteral("Не удалось напечатать статью.");
+
+// A file of some 60 KB in the session's folder that Text1 takes in, in pieces of kLoadPiece bytes.
+const QString kLargeFile = QStringLiteral("большая.txt");
+constexpr qsizetype kLoadPiece = 512;
 
 QString fileChoice(int choice) { return choice == 0 ? QStringLiteral("cancel") : kFileNames.at(choice - 1); }
 
@@ -179,6 +185,8 @@ QString describe(const Action& a) {
         return QStringLiteral("%1 Save: %2, answering %3").arg(a.n % 2 ? "toolbar" : "menu", fileChoice(a.n / 4), (a.n / 2) % 2 ? "Yes" : "No");
     case Act::Print:
         return QStringLiteral("%1 Print %2").arg(a.n % 2 ? "toolbar" : "menu", (a.n / 2) % 2 ? "with a printer" : "without a printer");
+    case Act::OpenThenCompose: return QStringLiteral("open %1, Command%2 during the load").arg(kLargeFile).arg(a.n);
+    case Act::OpenThenCloseWindow: return QStringLiteral("open %1, Закрыть окно during the load").arg(kLargeFile);
     case Act::Restart: return QStringLiteral("start the program again");
     case Act::Exit: return QStringLiteral("Выход");
     }
@@ -282,6 +290,8 @@ bool applicable(const Model& m, const Action& a) {
     case Act::CombineArticle:
     case Act::CombineClose: return m.combine.has_value();
     case Act::Restart: return false;
+    case Act::OpenThenCompose: return m.article.has_value() && m.selection.has_value();
+    case Act::OpenThenCloseWindow: return m.article.has_value();
     }
     return false;
 }
@@ -389,6 +399,13 @@ void step(Model& m, const Action& a) {
                         << QStringLiteral("size %1").arg(article.size) << QStringLiteral("text ") + article.text;
         break;
     }
+    // The load is cancelled: what shows is the compose or the closing; the dialog remembers the
+    // large file while the window lives.
+    case Act::OpenThenCompose:
+        m.article->remembered = kLargeFile;
+        step(m, {Act::TopicButton, a.n});
+        return;
+    case Act::OpenThenCloseWindow: step(m, {Act::CloseWindow}); return;
     case Act::Restart: {
         auto files = std::move(m.files);
         m = Model{};
@@ -435,6 +452,8 @@ Action randomAction(const Model& m, std::mt19937& rng) {
         add(1, Act::Open, 0, 7);
         add(1, Act::Save, 0, 15);
         add(1, Act::Print, 0, 3);
+        add(1, Act::OpenThenCloseWindow, 0, 0);
+        if (m.selection) add(1, Act::OpenThenCompose, 1, kTopicCount);
     }
     if (m.about) {
         add(2, Act::AboutOk, 0, 0);
@@ -614,6 +633,27 @@ private:
 
     QString pathOf(const QString& name) const { return folder_.filePath(name); }
 
+    // Opens the large file with "Открыть" and lets one more piece in; the load must then still
+    // be running, with Text1 read-only.
+    std::optional<QString> startLargeOpen(Form3* article) {
+        const QString path = pathOf(kLargeFile);
+        if (!QFileInfo::exists(path)) {
+            QFile file(path);
+            if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write %1").arg(path);
+            for (int line = 0; line < 4000; ++line) file.write("  line " + QByteArray::number(line) + "\r\n");
+        }
+        // Small pieces for this file only: every other file still comes in one piece.
+        const qsizetype usual = article->text()->loadPieceBytes();
+        article->text()->setLoadPieceBytes(kLoadPiece);
+        platformOf(article)->nextFile = path;
+        action(article, "mnuFile1")->trigger();
+        article->text()->setLoadPieceBytes(usual);
+        QCoreApplication::processEvents();
+        if (!article->text()->isLoading()) return QStringLiteral("the large file is not loading in pieces");
+        if (!article->text()->isReadOnly()) return QStringLiteral("Text1 is editable during a load");
+        return std::nullopt;
+    }
+
     // Does what the user does; a control that is not there is a failure of its own.
     std::optional<QString> drive(const Action& a) {
         Form2* selection = owner_->selection();
@@ -645,6 +685,17 @@ private:
         case Act::Exit: action(selection, "mnuEx1")->trigger(); break;
         case Act::Restart: start(); break;
         default: break;
+        }
+        if (a.act == Act::OpenThenCompose || a.act == Act::OpenThenCloseWindow) {
+            if (!article) return QStringLiteral("no article window to act on");
+            if (auto failure = startLargeOpen(article)) return failure;
+            if (a.act == Act::OpenThenCompose) {
+                clickTab(selection, a.n - 1);
+                QTest::mouseClick(testing::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)), Qt::LeftButton);
+            } else {
+                action(article, "mnuFile4")->trigger();
+            }
+            return std::nullopt;
         }
         switch (a.act) {
         case Act::SizeFromList:

@@ -8,10 +8,8 @@
 #include "form4.h"
 #include "findbar.h"
 #include "form5.h"
-#include "qttranslations.h"
+#include "startup.h"
 #include "tabcontrol.h"
-#include "twips.h"
-#include "widgets.h"
 #include "windowowner.h"
 
 #include <QApplication>
@@ -27,6 +25,7 @@
 #include <QTest>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 
 #include <cstdio>
 
@@ -60,19 +59,17 @@ template <typename T> T* child(QWidget* window, const char* name)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const bool russianQt = !installQtTranslations().isEmpty();
-    QApplication::setWindowIcon(programIcon());
-    QApplication::setFont(designFont(8.25));
-    QApplication::setQuitOnLastWindowClosed(false);
     const QDir dir(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("docs/screenshots"));
     QDir().mkpath(dir.path());
     // Each name gets this prefix: "windows-" for the pictures taken under Wine.
     prefix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    WindowOwner owner;
+    const std::unique_ptr<WindowOwner> started = startProgram();
+    WindowOwner& owner = *started;
+    // Qt's Russian texts, when the program found them, are a translator of the application's.
+    const bool russianQt = !app.findChildren<QTranslator*>().isEmpty();
     bool ok = true;
-    Form1* splash = owner.showSplash();
-    ok &= save(splash, dir, QStringLiteral("splash"));
+    ok &= save(owner.splash(), dir, QStringLiteral("splash"));
 
     QDeadlineTimer deadline(5000);
     while ((!owner.selection() || owner.splash()) && !deadline.hasExpired())

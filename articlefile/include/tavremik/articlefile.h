@@ -53,6 +53,13 @@ struct ReadResult {
 
 // The bytes of the file that saving this article writes: the text as it stands and one CR LF.
 [[nodiscard]] std::optional<QByteArray> fileBytesFromArticle(QStringView article);
+// Those bytes and how many characters became '?' (counted as countUnencodable counts), in one
+// pass over the text, so that a save can ask about them and then write what it encoded.
+struct EncodedArticle {
+    QByteArray bytes;
+    qsizetype unencodable = 0;
+};
+[[nodiscard]] std::optional<EncodedArticle> encodeArticle(QStringView article);
 // The article text that opening a file of these bytes gives: a line ends at CR LF or at a CR
 // alone, a LF alone is an ordinary character, the last line may lack its terminator, and every
 // line comes back followed by CR LF. No bytes give an empty text.
@@ -69,5 +76,7 @@ struct ReadResult {
 // oldFileDamaged says otherwise) and no temporary file is left behind. Characters Windows-1251
 // lacks are written as '?'.
 [[nodiscard]] Status writeArticleFile(const QString& path, QStringView article);
+// The same for an article encodeArticle has encoded already.
+[[nodiscard]] Status writeEncodedArticle(const QString& path, const EncodedArticle& encoded);
 
 } // namespace tavremik::articlefile
