@@ -15,7 +15,7 @@
 //    same in the bare text box; goal one frame, 16 ms.
 #include "articleedit.h"
 #include "articlefilecommands.h"
-#include "form3.h"
+#include "articlewindow.h"
 #include "rounds.h"
 #include "sizecombo.h"
 #include "tavremik/articlefile.h"
@@ -62,8 +62,8 @@ void settle()
 struct Fixture {
     explicit Fixture(const QString& folder)
     {
-        const QString one = QString::fromStdU16String(ComposeCombinedArticle(
-            builtInCatalogue(), BuildLabTables(), TopicSelection().set(), LabTableSelection().set()));
+        const QString one = QString::fromStdU16String(composeCombinedArticle(
+            builtInCatalogue(), buildLabTables(), TopicSelection().set(), LabTableSelection().set()));
         article.reserve(kFileBytes + one.size());
         while (article.size() < kFileBytes)
             article += one;
@@ -95,14 +95,14 @@ class ChosenFile : public ui::FileCommandsPlatform {
 };
 
 // The article window as the program makes it, shown, its dialogs answered for one file.
-struct ArticleWindow {
-    explicit ArticleWindow(const QString& path) : form(owner.showArticle())
+struct ShownArticleWindow {
+    explicit ShownArticleWindow(const QString& path) : form(owner.showArticle())
     {
         form->findChild<ui::ArticleFileCommands*>()->setPlatform(std::make_unique<ChosenFile>(path));
         settle();
     }
     ui::WindowOwner owner;
-    ui::Form3* form;
+    ui::ArticleWindow* form;
 };
 
 // A bare text box of the article window's size, shown.
@@ -205,7 +205,7 @@ class LoopWatch : public QObject {
 // First paint, longest pause and total of "Открыть" with the 20 MB file.
 bench::Sample openIntoText1(const Fixture& f)
 {
-    ArticleWindow w(f.path);
+    ShownArticleWindow w(f.path);
     ui::ArticleEdit* text = w.form->text();
     bench::Clock::time_point start;
     PaintClock paints(text->viewport(), start);
@@ -244,7 +244,7 @@ bench::Sample bareOpen(const Fixture& f)
     return {paints.first, watch.longest, std::max(done, paints.last)};
 }
 
-double saveFromText1(ArticleWindow& w)
+double saveFromText1(ShownArticleWindow& w)
 {
     return bench::msPerRun([&] { w.form->toolbarButtonClick(QStringLiteral("Save")); });
 }
@@ -261,7 +261,7 @@ void pressKey(QWidget* widget, Qt::Key key)
 }
 
 // Picks "12" and "10" by turns with the arrow keys, so that every pick changes the font.
-double pickSize(ArticleWindow& w, int& picks)
+double pickSize(ShownArticleWindow& w, int& picks)
 {
     auto* sizes = w.form->findChild<ui::SizeCombo*>(QStringLiteral("Combo1"));
     if (picks == 0) {
@@ -327,10 +327,10 @@ long long vmHwmKb()
 int memoryChild(const char* which, const QString& path)
 {
     const bool subject = std::strcmp(which, "subject") == 0;
-    std::unique_ptr<ArticleWindow> window;
+    std::unique_ptr<ShownArticleWindow> window;
     std::unique_ptr<QPlainTextEdit> box;
     if (subject)
-        window = std::make_unique<ArticleWindow>(path);
+        window = std::make_unique<ShownArticleWindow>(path);
     else
         box = bareBox();
     settle();
@@ -430,7 +430,7 @@ int main(int argc, char** argv)
     bench::ratioFigure("peak memory added by \"Открыть\" 20 MB vs the bare text box", memory, 1.1, " MiB");
 
     {
-        ArticleWindow w(f.savePath);
+        ShownArticleWindow w(f.savePath);
         w.form->setArticleText(f.article);
         auto box = bareBox();
         box->setPlainText(w.form->text()->toPlainText());

@@ -13,7 +13,7 @@ volatile std::size_t sink = 0;
 
 std::u16string composeEverything(const LabTableTexts& tables)
 {
-    return ComposeCombinedArticle(builtInCatalogue(), tables, TopicSelection().set(), LabTableSelection().set());
+    return composeCombinedArticle(builtInCatalogue(), tables, TopicSelection().set(), LabTableSelection().set());
 }
 
 } // namespace
@@ -21,7 +21,7 @@ std::u16string composeEverything(const LabTableTexts& tables)
 int main(int argc, char** argv)
 {
     const bench::Options options = bench::options(argc, argv);
-    const LabTableTexts tables = BuildLabTables();
+    const LabTableTexts tables = buildLabTables();
     const std::u16string source = composeEverything(tables);
     constexpr int kRepeat = 100;
     const bench::Series s = bench::interleave(

@@ -73,7 +73,7 @@ void checkArticle(const std::vector<std::string>& arguments, const std::string& 
     for (const std::string& value : valuesOf(arguments, "--lab"))
         last = std::max(last, value.empty() ? 0 : value[0] - '0');
     if (last > 0) {
-        static const LabTableTexts tables = BuildLabTables();
+        static const LabTableTexts tables = buildLabTables();
         const std::string table = toUtf8(tables.text(static_cast<LabTable>(last)));
         require(out.size() >= table.size() && out.compare(out.size() - table.size(), table.size(), table) == 0);
     }

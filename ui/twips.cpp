@@ -89,7 +89,7 @@ void centreOnScreen(QWidget* window)
     const QRect area = screen->geometry();
     const QMargins frame = frameMargins(window);
     const QSize outer = window->size().grownBy(frame);
-    const WindowPosition pos = CentreOnScreen(pixelsToTwips(area.width()), pixelsToTwips(area.height()),
+    const WindowPosition pos = centredPosition(pixelsToTwips(area.width()), pixelsToTwips(area.height()),
                                               pixelsToTwips(outer.width()), pixelsToTwips(outer.height()));
     window->move(area.left() + twipsToPixels(static_cast<double>(pos.left)),
                  area.top() + twipsToPixels(static_cast<double>(pos.top)));

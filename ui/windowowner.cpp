@@ -1,10 +1,10 @@
 #include "windowowner.h"
 
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
+#include "splashwindow.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
+#include "aboutwindow.h"
+#include "combinewindow.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -91,51 +91,51 @@ void WindowOwner::checkForOpenWindows()
     emit programFinished();
 }
 
-Form1* WindowOwner::showSplash()
+SplashWindow* WindowOwner::showSplash()
 {
     if (!form1_)
-        adopt(form1_, new Form1(*this));
+        adopt(form1_, new SplashWindow(*this));
     form1_->show();
     return form1_;
 }
 
-Form2* WindowOwner::showSelection()
+SelectionWindow* WindowOwner::showSelection()
 {
     if (!form2_) {
         // Every load of the selection window builds the laboratory tables again.
-        labTables_ = BuildLabTables();
-        adopt(form2_, new Form2(*this));
+        labTables_ = buildLabTables();
+        adopt(form2_, new SelectionWindow(*this));
     }
     showInFront(form2_);
     return form2_;
 }
 
-Form3* WindowOwner::articleWindow()
+ArticleWindow* WindowOwner::articleWindow()
 {
     if (!form3_)
-        adopt(form3_, new Form3(*this));
+        adopt(form3_, new ArticleWindow(*this));
     return form3_;
 }
 
-Form3* WindowOwner::showArticle()
+ArticleWindow* WindowOwner::showArticle()
 {
-    Form3* window = articleWindow();
+    ArticleWindow* window = articleWindow();
     showInFront(window);
     return window;
 }
 
-Form4* WindowOwner::showAbout()
+AboutWindow* WindowOwner::showAbout()
 {
     if (!form4_)
-        adopt(form4_, new Form4);
+        adopt(form4_, new AboutWindow);
     showInFront(form4_);
     return form4_;
 }
 
-Form5* WindowOwner::showCombine()
+CombineWindow* WindowOwner::showCombine()
 {
     if (!form5_)
-        adopt(form5_, new Form5(*this));
+        adopt(form5_, new CombineWindow(*this));
     showInFront(form5_);
     return form5_;
 }
@@ -154,23 +154,23 @@ void WindowOwner::exitProgram()
 
 namespace tavremik::ui {
 
-Form1* WindowOwner::splash() const
+SplashWindow* WindowOwner::splash() const
 {
     return form1_;
 }
-Form2* WindowOwner::selection() const
+SelectionWindow* WindowOwner::selection() const
 {
     return form2_;
 }
-Form3* WindowOwner::article() const
+ArticleWindow* WindowOwner::article() const
 {
     return form3_;
 }
-Form4* WindowOwner::about() const
+AboutWindow* WindowOwner::about() const
 {
     return form4_;
 }
-Form5* WindowOwner::combine() const
+CombineWindow* WindowOwner::combine() const
 {
     return form5_;
 }

@@ -9,11 +9,11 @@ class QWidget;
 
 namespace tavremik::ui {
 
-class Form1;
-class Form2;
-class Form3;
-class Form4;
-class Form5;
+class SplashWindow;
+class SelectionWindow;
+class ArticleWindow;
+class AboutWindow;
+class CombineWindow;
 
 // Creates each window on demand, hands out its one instance, keeps the laboratory table texts
 // that the selection window rebuilds on every load, and tells when the program should end: when
@@ -24,21 +24,21 @@ class WindowOwner : public QObject {
     explicit WindowOwner(QObject* parent = nullptr);
     ~WindowOwner() override;
 
-    Form1* showSplash();
+    SplashWindow* showSplash();
     // Shows the selection window, loading it afresh if it is closed.
-    Form2* showSelection();
+    SelectionWindow* showSelection();
     // The article window, created hidden if it does not exist.
-    Form3* articleWindow();
-    Form3* showArticle();
-    Form4* showAbout();
-    Form5* showCombine();
+    ArticleWindow* articleWindow();
+    ArticleWindow* showArticle();
+    AboutWindow* showAbout();
+    CombineWindow* showCombine();
 
     // The instances that exist now; null when the window is closed.
-    [[nodiscard]] Form1* splash() const;
-    [[nodiscard]] Form2* selection() const;
-    [[nodiscard]] Form3* article() const;
-    [[nodiscard]] Form4* about() const;
-    [[nodiscard]] Form5* combine() const;
+    [[nodiscard]] SplashWindow* splash() const;
+    [[nodiscard]] SelectionWindow* selection() const;
+    [[nodiscard]] ArticleWindow* article() const;
+    [[nodiscard]] AboutWindow* about() const;
+    [[nodiscard]] CombineWindow* combine() const;
 
     [[nodiscard]] const LabTableTexts& labTables() const { return labTables_; }
     [[nodiscard]] int openWindowCount() const;
@@ -55,11 +55,11 @@ class WindowOwner : public QObject {
     void checkForOpenWindows();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QPointer<Form1> form1_;
-    QPointer<Form2> form2_;
-    QPointer<Form3> form3_;
-    QPointer<Form4> form4_;
-    QPointer<Form5> form5_;
+    QPointer<SplashWindow> form1_;
+    QPointer<SelectionWindow> form2_;
+    QPointer<ArticleWindow> form3_;
+    QPointer<AboutWindow> form4_;
+    QPointer<CombineWindow> form5_;
     QList<QPointer<QWidget>> open_;
     LabTableTexts labTables_;
     bool finished_ = false;

@@ -268,7 +268,7 @@ TEST(Windows1251, EveryByteIsOneCharacterAndComesBack)
 TEST(ArticleFile, EachSaveAndOpenAddsOneEmptyLine)
 {
     const std::u16string composed =
-        AppendLabTables(builtInCatalogue().topic(TopicId::IV).wholeArticleGenerator(), BuildLabTables(),
+        appendLabTables(builtInCatalogue().topic(TopicId::IV).wholeArticleGenerator(), buildLabTables(),
                         labTableBit(LabTable::BloodCount) | labTableBit(LabTable::Immunology));
     QTemporaryDir dir;
     const QString path = dir.filePath(u"статья.txt"_qs);

@@ -68,8 +68,8 @@ int main(int argc, char** argv)
                     auto* text = new QPlainTextEdit(window);
                     text->setObjectName(QStringLiteral("Text1"));
                     text->setLineWrapMode(QPlainTextEdit::NoWrap);
-                    text->setPlainText(QString::fromStdU16String(tavremik::ComposeCombinedArticle(
-                        tavremik::builtInCatalogue(), tavremik::BuildLabTables(), tavremik::TopicSelection().set(),
+                    text->setPlainText(QString::fromStdU16String(tavremik::composeCombinedArticle(
+                        tavremik::builtInCatalogue(), tavremik::buildLabTables(), tavremik::TopicSelection().set(),
                         tavremik::LabTableSelection().set())));
                     text->resize(600, 420);
                     window->resize(602, 450);

@@ -3,9 +3,9 @@
 // given the same text, shown and painted. Interleaved round by round; goal: within 1.5x.
 // (The program's start is measured on the program itself, by program_bench.)
 #include "articleedit.h"
-#include "form2.h"
-#include "form3.h"
-#include "form5.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
+#include "combinewindow.h"
 #include "labelbutton.h"
 #include "rounds.h"
 #include "twips.h"
@@ -32,10 +32,10 @@ void settle()
 double combineAllToArticleShown()
 {
     auto owner = std::make_unique<WindowOwner>();
-    Form2* selection = owner->showSelection();
+    SelectionWindow* selection = owner->showSelection();
     for (int n = 6; n <= 12; ++n)
         selection->findChild<QCheckBox*>(QStringLiteral("Check%1").arg(n))->setChecked(true);
-    Form5* combine = owner->showCombine();
+    CombineWindow* combine = owner->showCombine();
     for (QCheckBox* box : combine->findChildren<QCheckBox*>())
         box->setChecked(true);
     auto* article = combine->findChild<LabelButton*>(QStringLiteral("Label2"));
@@ -81,8 +81,8 @@ int main(int argc, char** argv)
     QApplication::setQuitOnLastWindowClosed(false);
     const bench::Options options = bench::options(argc, argv);
 
-    const QString text = QString::fromStdU16String(tavremik::ComposeCombinedArticle(
-        tavremik::builtInCatalogue(), tavremik::BuildLabTables(), tavremik::TopicSelection().set(),
+    const QString text = QString::fromStdU16String(tavremik::composeCombinedArticle(
+        tavremik::builtInCatalogue(), tavremik::buildLabTables(), tavremik::TopicSelection().set(),
         tavremik::LabTableSelection().set()));
     const bench::Series s = bench::interleave(options, combineAllToArticleShown, [&] { return bareWindowSameText(text); });
     bench::ratioFigure("\"Статья\" with everything ticked to article shown vs a new bare text box with the text", s, 1.5);

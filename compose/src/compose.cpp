@@ -25,7 +25,7 @@ SectionSelection sectionBit(SectionKind kind)
     return SectionSelection().set(static_cast<std::size_t>(kind));
 }
 
-ComposedArticle ComposeTopicArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
+ComposedArticle composeTopicArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
                                     const TopicComposeRequest& request)
 {
     const Topic& topic = catalogue.topic(request.topic);
@@ -43,11 +43,11 @@ ComposedArticle ComposeTopicArticle(const ProtocolCatalogue& catalogue, const La
         if (included(section))
             section.generate.appendTo(article.text);
     }
-    article.text = AppendLabTables(std::move(article.text), tables, request.labTables);
+    article.text = appendLabTables(std::move(article.text), tables, request.labTables);
     return article;
 }
 
-std::u16string ComposeCombinedArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
+std::u16string composeCombinedArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
                                       TopicSelection topics, LabTableSelection labTables)
 {
     const auto ticked = [&](const Topic& topic) {
@@ -63,10 +63,10 @@ std::u16string ComposeCombinedArticle(const ProtocolCatalogue& catalogue, const 
         if (ticked(topic))
             topic.wholeArticleGenerator.appendTo(article);
     }
-    return AppendLabTables(std::move(article), tables, labTables);
+    return appendLabTables(std::move(article), tables, labTables);
 }
 
-WindowPosition CentreOnScreen(double screenWidth, double screenHeight, double windowWidth, double windowHeight)
+WindowPosition centredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight)
 {
     // nearbyint rounds half to even in the default rounding mode; integer division truncates
     const auto half = [](double difference) { return static_cast<long>(std::nearbyint(difference)) / 2; };

@@ -202,7 +202,7 @@ LabTableSelection labTableBit(LabTable table)
     return LabTableSelection().set(static_cast<std::size_t>(table) - 1);
 }
 
-LabTableTexts BuildLabTables()
+LabTableTexts buildLabTables()
 {
     LabTableTexts tables;
     for (int n = 1; n <= kLabTableCount; ++n)
@@ -210,7 +210,7 @@ LabTableTexts BuildLabTables()
     return tables;
 }
 
-std::u16string AppendLabTables(std::u16string article, const LabTableTexts& tables, LabTableSelection ticked)
+std::u16string appendLabTables(std::u16string article, const LabTableTexts& tables, LabTableSelection ticked)
 {
     for (std::size_t n = 0; n < tables.texts.size(); ++n) {
         if (ticked.test(n))

@@ -12,7 +12,7 @@ const ProtocolCatalogue& catalogue()
 
 const LabTableTexts& tables()
 {
-    static const LabTableTexts texts = BuildLabTables();
+    static const LabTableTexts texts = buildLabTables();
     return texts;
 }
 
@@ -35,70 +35,70 @@ std::u16string headingLine(TopicId topic, SectionKind kind)
     return std::u16string(10, u' ') + std::u16string(catalogue().topic(topic).heading(kind));
 }
 
-TEST(ComposeTopicArticle, NothingTickedGivesTheCaptionAndAnEmptyText)
+TEST(composeTopicArticle, NothingTickedGivesTheCaptionAndAnEmptyText)
 {
-    const ComposedArticle article = ComposeTopicArticle(catalogue(), tables(), request(TopicId::I, {}));
+    const ComposedArticle article = composeTopicArticle(catalogue(), tables(), request(TopicId::I, {}));
     EXPECT_EQ(article.caption, u"Гастроэзофагеальный рефлюкс с эзофагитом  ");
     EXPECT_EQ(article.text, u"");
 }
 
-TEST(ComposeTopicArticle, OnlyTablesTickedGivesTheTablesAlone)
+TEST(composeTopicArticle, OnlyTablesTickedGivesTheTablesAlone)
 {
     const LabTableSelection labs = labTableBit(LabTable::LaboratoryIndicators) | labTableBit(LabTable::Immunology);
-    const ComposedArticle article = ComposeTopicArticle(catalogue(), tables(), request(TopicId::IX, {}, false, labs));
+    const ComposedArticle article = composeTopicArticle(catalogue(), tables(), request(TopicId::IX, {}, false, labs));
     EXPECT_EQ(article.text,
               tables().text(LabTable::LaboratoryIndicators) + tables().text(LabTable::Immunology));
 }
 
-TEST(ComposeTopicArticle, SectionsFollowCatalogueOrderWhateverTheTicks)
+TEST(composeTopicArticle, SectionsFollowCatalogueOrderWhateverTheTicks)
 {
     const auto later = request(TopicId::XI, {SectionKind::InpatientDuration, SectionKind::Definition});
-    EXPECT_EQ(ComposeTopicArticle(catalogue(), tables(), later).text,
+    EXPECT_EQ(composeTopicArticle(catalogue(), tables(), later).text,
               section(TopicId::XI, SectionKind::Definition) + section(TopicId::XI, SectionKind::InpatientDuration));
 }
 
-TEST(ComposeTopicArticle, AnArticleWithoutItsFirstSectionOpensWithTwoEmptyLinesAndAHeading)
+TEST(composeTopicArticle, AnArticleWithoutItsFirstSectionOpensWithTwoEmptyLinesAndAHeading)
 {
     const std::u16string text =
-        ComposeTopicArticle(catalogue(), tables(), request(TopicId::XI, {SectionKind::TreatmentRequirements})).text;
+        composeTopicArticle(catalogue(), tables(), request(TopicId::XI, {SectionKind::TreatmentRequirements})).text;
     const std::u16string opening = u"\r\n\r\n" + headingLine(TopicId::XI, SectionKind::TreatmentRequirements);
     EXPECT_EQ(text.substr(0, opening.size() + 2), opening + u"\r\n");
     EXPECT_EQ(text.find(catalogue().topic(TopicId::XI).title), std::u16string::npos) << "no title line";
 }
 
-TEST(ComposeTopicArticle, WholeArticleWinsOverSectionTicks)
+TEST(composeTopicArticle, WholeArticleWinsOverSectionTicks)
 {
     for (const Topic& topic : catalogue().topics()) {
         TopicComposeRequest all{topic.id, {}, false, {}};
         for (const SectionEntry& s : topic.sectionGenerators)
             all.sections |= sectionBit(s.kind);
-        const std::u16string joined = ComposeTopicArticle(catalogue(), tables(), all).text;
+        const std::u16string joined = composeTopicArticle(catalogue(), tables(), all).text;
         const auto whole = request(topic.id, {SectionKind::Examination}, true, labTableBit(LabTable::BloodCount));
-        EXPECT_EQ(ComposeTopicArticle(catalogue(), tables(), whole).text, joined + tables().text(LabTable::BloodCount))
+        EXPECT_EQ(composeTopicArticle(catalogue(), tables(), whole).text, joined + tables().text(LabTable::BloodCount))
             << "topic " << romanNumeral(topic.id);
         EXPECT_EQ(joined, topic.wholeArticleGenerator()) << "topic " << romanNumeral(topic.id);
     }
 }
 
-TEST(ComposeTopicArticle, DefinitionTickIsIgnoredForTopicsWithoutIt)
+TEST(composeTopicArticle, DefinitionTickIsIgnoredForTopicsWithoutIt)
 {
     for (TopicId topic : {TopicId::II, TopicId::III}) {
         const auto r = request(topic, {SectionKind::Definition, SectionKind::Examination});
-        EXPECT_EQ(ComposeTopicArticle(catalogue(), tables(), r).text, section(topic, SectionKind::Examination));
+        EXPECT_EQ(composeTopicArticle(catalogue(), tables(), r).text, section(topic, SectionKind::Examination));
         EXPECT_FALSE(catalogue().topic(topic).hasSection(SectionKind::Definition));
     }
 }
 
-TEST(ComposeTopicArticle, TopicTwoTreatmentMeasuresEndsWithTheTenSpaceLine)
+TEST(composeTopicArticle, TopicTwoTreatmentMeasuresEndsWithTheTenSpaceLine)
 {
     const std::u16string ten(10, u' ');
     const std::u16string last =
-        ComposeTopicArticle(catalogue(), tables(), request(TopicId::II, {SectionKind::TreatmentMeasures})).text;
+        composeTopicArticle(catalogue(), tables(), request(TopicId::II, {SectionKind::TreatmentMeasures})).text;
     ASSERT_GE(last.size(), 14u);
     EXPECT_EQ(last.substr(last.size() - 14), u"\r\n\r\n" + ten) << "a blank line, then exactly ten spaces";
 
     const std::u16string followed =
-        ComposeTopicArticle(catalogue(), tables(),
+        composeTopicArticle(catalogue(), tables(),
                             request(TopicId::II, {SectionKind::TreatmentMeasures, SectionKind::InpatientDuration}))
             .text;
     const std::u16string boundary =
@@ -106,10 +106,10 @@ TEST(ComposeTopicArticle, TopicTwoTreatmentMeasuresEndsWithTheTenSpaceLine)
     EXPECT_NE(followed.find(boundary), std::u16string::npos);
 }
 
-TEST(ComposeTopicArticle, SectionsAreJoinedByExactlyOneBlankLine)
+TEST(composeTopicArticle, SectionsAreJoinedByExactlyOneBlankLine)
 {
     const std::u16string text =
-        ComposeTopicArticle(catalogue(), tables(),
+        composeTopicArticle(catalogue(), tables(),
                             request(TopicId::IV, {SectionKind::Examination, SectionKind::TreatmentRequirements}))
             .text;
     const std::u16string examination = section(TopicId::IV, SectionKind::Examination);
@@ -119,20 +119,20 @@ TEST(ComposeTopicArticle, SectionsAreJoinedByExactlyOneBlankLine)
         << "one blank line, then the next heading";
 }
 
-TEST(ComposeCombinedArticle, JoinsWholeArticlesInTopicOrderThenTables)
+TEST(composeCombinedArticle, JoinsWholeArticlesInTopicOrderThenTables)
 {
     const TopicSelection xvAndI = topicBit(TopicId::XV) | topicBit(TopicId::I);
-    EXPECT_EQ(ComposeCombinedArticle(catalogue(), tables(), xvAndI, labTableBit(LabTable::Coagulation)),
+    EXPECT_EQ(composeCombinedArticle(catalogue(), tables(), xvAndI, labTableBit(LabTable::Coagulation)),
               catalogue().topic(TopicId::I).wholeArticleGenerator() +
                   catalogue().topic(TopicId::XV).wholeArticleGenerator() + tables().text(LabTable::Coagulation));
 
     std::u16string every;
     for (const Topic& topic : catalogue().topics())
-        every += ComposeTopicArticle(catalogue(), tables(), request(topic.id, {}, true)).text;
-    EXPECT_EQ(ComposeCombinedArticle(catalogue(), tables(), TopicSelection().set(), {}), every);
+        every += composeTopicArticle(catalogue(), tables(), request(topic.id, {}, true)).text;
+    EXPECT_EQ(composeCombinedArticle(catalogue(), tables(), TopicSelection().set(), {}), every);
 
-    EXPECT_EQ(ComposeCombinedArticle(catalogue(), tables(), {}, {}), u"");
-    EXPECT_EQ(ComposeCombinedArticle(catalogue(), tables(), topicBit(TopicId::VI), {}),
+    EXPECT_EQ(composeCombinedArticle(catalogue(), tables(), {}, {}), u"");
+    EXPECT_EQ(composeCombinedArticle(catalogue(), tables(), topicBit(TopicId::VI), {}),
               catalogue().topic(TopicId::VI).wholeArticleGenerator());
 }
 
@@ -147,7 +147,7 @@ class CentreOnScreenCase : public testing::TestWithParam<CentreCase> {};
 TEST_P(CentreOnScreenCase, RoundsHalfToEvenThenHalvesTowardZero)
 {
     const CentreCase& c = GetParam();
-    const WindowPosition p = CentreOnScreen(c.screen, c.screen, c.window, c.window);
+    const WindowPosition p = centredPosition(c.screen, c.screen, c.window, c.window);
     EXPECT_EQ(p.left, c.expected);
     EXPECT_EQ(p.top, c.expected);
 }
@@ -163,9 +163,9 @@ INSTANTIATE_TEST_SUITE_P(Differences, CentreOnScreenCase,
                                          CentreCase{4000, 5881, -940},       // -1881 / 2 truncates toward zero
                                          CentreCase{1000, 1002.5, -1}));     // -2.5 rounds to -2
 
-TEST(CentreOnScreen, UsesWidthForLeftAndHeightForTop)
+TEST(centredPosition, UsesWidthForLeftAndHeightForTop)
 {
-    const WindowPosition p = CentreOnScreen(19200, 10800, 7500, 5715);
+    const WindowPosition p = centredPosition(19200, 10800, 7500, 5715);
     EXPECT_EQ(p.left, 5850);
     EXPECT_EQ(p.top, 2542);
 }

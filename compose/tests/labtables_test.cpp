@@ -37,7 +37,7 @@ class LabTableText : public testing::TestWithParam<TableCase> {};
 TEST_P(LabTableText, HasItsHeadingHeaderBodyAndLength)
 {
     const TableCase& c = GetParam();
-    const std::u16string text = BuildLabTables().text(c.table);
+    const std::u16string text = buildLabTables().text(c.table);
     EXPECT_EQ(text.size(), c.length);
     EXPECT_EQ(labTableHeading(c.table), c.heading);
     EXPECT_EQ(labTableLines(c.table).size(), c.bodyLines);
@@ -77,7 +77,7 @@ class LabTableLineText : public testing::TestWithParam<LineCase> {};
 TEST_P(LabTableLineText, EndsAfterItsLastPresentPart)
 {
     const LineCase& c = GetParam();
-    const std::vector<std::u16string> lines = linesOf(BuildLabTables().text(c.table));
+    const std::vector<std::u16string> lines = linesOf(buildLabTables().text(c.table));
     EXPECT_EQ(lines.at(5 + c.line), c.expected);
 }
 
@@ -100,28 +100,28 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{LabTable::Immunology, 2,
                  spaces(20) + u"IgM" + spaces(37) + u"61 - 355 мг %" + spaces(15) + u"0,61 - 3,55 г/л"}));
 
-TEST(AppendLabTables, AppendsTickedTablesInTableOrderWithNothingBetween)
+TEST(appendLabTables, AppendsTickedTablesInTableOrderWithNothingBetween)
 {
-    const LabTableTexts tables = BuildLabTables();
+    const LabTableTexts tables = buildLabTables();
     const std::u16string article = u"\r\n\r\n          Обследование";
 
-    EXPECT_EQ(AppendLabTables(article, tables, {}), article) << "no box ticked leaves the article alone";
+    EXPECT_EQ(appendLabTables(article, tables, {}), article) << "no box ticked leaves the article alone";
 
     const LabTableSelection threeAndSix = labTableBit(LabTable::BloodCount) | labTableBit(LabTable::SerumEnzymes);
-    const std::u16string both = AppendLabTables(article, tables, threeAndSix);
+    const std::u16string both = appendLabTables(article, tables, threeAndSix);
     EXPECT_EQ(both, article + tables.text(LabTable::SerumEnzymes) + tables.text(LabTable::BloodCount));
     // table 3's closing 20 spaces, one empty line, then table 6's heading line
     const std::u16string boundary = spaces(20) + u"\r\n\r\n" + spaces(70) + u"ОБЩИЙ  АНАЛИЗ  КРОВИ";
     EXPECT_NE(both.find(boundary), std::u16string::npos);
 
-    const std::u16string all = AppendLabTables(u"", tables, LabTableSelection().set());
+    const std::u16string all = appendLabTables(u"", tables, LabTableSelection().set());
     EXPECT_EQ(all.size(), std::size_t{3159 + 941 + 1334 + 1047 + 697 + 1588 + 814});
     EXPECT_EQ(all.substr(0, 74), u"\r\n\r\n" + spaces(70));
 }
 
-TEST(BuildLabTables, EveryBuildGivesTheSameTexts)
+TEST(buildLabTables, EveryBuildGivesTheSameTexts)
 {
-    EXPECT_EQ(BuildLabTables().texts, BuildLabTables().texts);
+    EXPECT_EQ(buildLabTables().texts, buildLabTables().texts);
 }
 
 }  // namespace

@@ -28,7 +28,7 @@ cli::Result run(std::vector<std::string> arguments)
 
 std::string expectedTopic(TopicComposeRequest request)
 {
-    return toUtf8(ComposeTopicArticle(builtInCatalogue(), BuildLabTables(), request).text);
+    return toUtf8(composeTopicArticle(builtInCatalogue(), buildLabTables(), request).text);
 }
 
 TEST(ToolCompose, PrintsExactlyTheArticleTheWindowWouldHold)
@@ -55,7 +55,7 @@ TEST(ToolCompose, PrintsExactlyTheArticleTheWindowWouldHold)
 TEST(ToolCompose, NothingTickedIsTheEmptyArticleAndWholeWinsOverSections)
 {
     EXPECT_EQ(run({"--topic", "II"}).out, "");
-    EXPECT_EQ(run({"--topic", "II", "--lab", "3"}).out, toUtf8(BuildLabTables().text(LabTable::SerumEnzymes)));
+    EXPECT_EQ(run({"--topic", "II", "--lab", "3"}).out, toUtf8(buildLabTables().text(LabTable::SerumEnzymes)));
 
     const std::string whole = toUtf8(builtInCatalogue().topic(TopicId::II).wholeArticleGenerator());
     EXPECT_EQ(run({"--topic", "II", "--whole"}).out, whole);
@@ -64,7 +64,7 @@ TEST(ToolCompose, NothingTickedIsTheEmptyArticleAndWholeWinsOverSections)
 
 TEST(ToolCompose, CombinesTopicsInTopicOrder)
 {
-    const std::string expected = toUtf8(ComposeCombinedArticle(builtInCatalogue(), BuildLabTables(),
+    const std::string expected = toUtf8(composeCombinedArticle(builtInCatalogue(), buildLabTables(),
                                                                topicBit(TopicId::I) | topicBit(TopicId::XV),
                                                                labTableBit(LabTable::LaboratoryIndicators)));
     EXPECT_EQ(run({"--combine", "XV,I", "--lab", "1"}).out, expected);
@@ -238,7 +238,7 @@ TEST(ToolOutput, WritesTheFileSaveWouldWriteAndPrintsNothing)
     old.write("old\r\n");
     old.close();
 
-    const std::string combined = toUtf8(ComposeCombinedArticle(builtInCatalogue(), BuildLabTables(),
+    const std::string combined = toUtf8(composeCombinedArticle(builtInCatalogue(), buildLabTables(),
                                                                topicBit(TopicId::II) | topicBit(TopicId::V),
                                                                labTableBit(LabTable::Coagulation)));
     const std::string single = expectedTopic({TopicId::IV, {}, true, {}});

@@ -1,8 +1,8 @@
 #include "articleedit.h"
 #include "articlefilecommands.h"
 #include "articleprinter.h"
-#include "form2.h"
-#include "form3.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
 #include "printjob.h"
 #include "sizecombo.h"
 #include "tabcontrol.h"
@@ -51,11 +51,11 @@ class ArticleWindowTest : public QObject {
     Q_OBJECT
     std::unique_ptr<WindowOwner> owner_;
 
-    static double textSize(const Form3* form) { return form->text()->font().pointSizeF(); }
-    static SizeCombo* sizeBox(const Form3* form) { return child<SizeCombo>(form, QStringLiteral("Combo1")); }
+    static double textSize(const ArticleWindow* form) { return form->text()->font().pointSizeF(); }
+    static SizeCombo* sizeBox(const ArticleWindow* form) { return child<SizeCombo>(form, QStringLiteral("Combo1")); }
     void compose(int topic, const char* box)
     {
-        Form2* form = owner_->showSelection();
+        SelectionWindow* form = owner_->showSelection();
         form->tabs()->setCurrentIndex(topic - 1);
         child<QCheckBox>(form, QString::fromLatin1(box))->setChecked(true);
         QTest::mouseClick(child<QPushButton>(form, QStringLiteral("Command%1").arg(topic)), Qt::LeftButton);
@@ -88,7 +88,7 @@ class ArticleWindowTest : public QObject {
 
 void ArticleWindowTest::freshWindowHasTheDesignState()
 {
-    Form3* form = owner_->showArticle();
+    ArticleWindow* form = owner_->showArticle();
     QCOMPARE(form->windowTitle(), testing::q(u"Тавремик"));
     QCOMPARE(form->articleText(), QString());
     QCOMPARE(textSize(form), 9.75);
@@ -108,7 +108,7 @@ void ArticleWindowTest::freshWindowHasTheDesignState()
 // Mouse in the popup and arrow keys pick; the size is the entry then shown.
 void ArticleWindowTest::onlyAPickFromTheListSetsTheSize()
 {
-    Form3* form = owner_->showArticle();
+    ArticleWindow* form = owner_->showArticle();
     SizeCombo* box = sizeBox(form);
 
     box->showPopup();
@@ -146,7 +146,7 @@ void ArticleWindowTest::typedSizesAreNeverApplied()
 {
     QFETCH(QString, typed);
     QFETCH(int, confirm);
-    Form3* form = owner_->showArticle();
+    ArticleWindow* form = owner_->showArticle();
     SizeCombo* box = sizeBox(form);
     box->setFocus();
     box->lineEdit()->selectAll();
@@ -164,7 +164,7 @@ void ArticleWindowTest::typedSizesAreNeverApplied()
 
 void ArticleWindowTest::boldAndItalicToggleIndependently()
 {
-    Form3* form = owner_->showArticle();
+    ArticleWindow* form = owner_->showArticle();
     auto* bold = child<QToolButton>(form, QStringLiteral("Toolbar1_Bold"));
     auto* italic = child<QToolButton>(form, QStringLiteral("Toolbar1_Italic"));
     QTest::mouseClick(bold, Qt::LeftButton);
@@ -196,7 +196,7 @@ void ArticleWindowTest::toolbarDispatchMatchesKeysExactly()
     QFETCH(QString, key);
     QFETCH(bool, bold);
     QFETCH(bool, italic);
-    Form3* form = owner_->showArticle();
+    ArticleWindow* form = owner_->showArticle();
     form->setArticleText(QStringLiteral("abc"));
     form->toolbarButtonClick(key);
     QCOMPARE(form->text()->font().bold(), bold);
@@ -207,7 +207,7 @@ void ArticleWindowTest::toolbarDispatchMatchesKeysExactly()
 void ArticleWindowTest::composeReplacesCaptionAndTextButKeepsTheFont()
 {
     compose(4, "Check24");
-    Form3* form = owner_->article();
+    ArticleWindow* form = owner_->article();
     QTest::keyClick(sizeBox(form), Qt::Key_Down); // "10" is shown but not picked: down picks "8"
     QTest::keyClick(sizeBox(form), Qt::Key_Down);
     QTest::keyClick(sizeBox(form), Qt::Key_Down);
@@ -222,7 +222,7 @@ void ArticleWindowTest::composeReplacesCaptionAndTextButKeepsTheFont()
     request.topic = TopicId::V;
     request.sections = sectionBit(SectionKind::Examination);
     QCOMPARE(form->articleText(),
-             QString::fromStdU16String(ComposeTopicArticle(builtInCatalogue(), BuildLabTables(), request).text));
+             QString::fromStdU16String(composeTopicArticle(builtInCatalogue(), buildLabTables(), request).text));
     QCOMPARE(textSize(form), 12.0);
     QVERIFY(form->text()->font().bold());
     QVERIFY(!form->text()->font().italic());
@@ -245,7 +245,7 @@ void ArticleWindowTest::layoutRuleFollowsTheOuterSize()
 {
     QFETCH(QSize, outer);
     QFETCH(QRect, box);
-    Form3* form = owner_->showArticle();
+    ArticleWindow* form = owner_->showArticle();
     // The outer size takes in the frame the platform reports.
     form->resize(outer.shrunkBy(form->windowHandle()->frameMargins()));
     QCOMPARE(form->frameGeometry().size(), outer);
@@ -256,7 +256,7 @@ void ArticleWindowTest::closeWindowDropsEverythingAndShowsSelection()
 {
     compose(1, "Check1");
     QVERIFY(!owner_->selection());
-    Form3* form = owner_->article();
+    ArticleWindow* form = owner_->article();
     form->toolbarButtonClick(QStringLiteral("Italic"));
     QTest::keyClick(sizeBox(form), Qt::Key_Down);
     form->text()->insertPlainText(QStringLiteral("edit"));
@@ -265,7 +265,7 @@ void ArticleWindowTest::closeWindowDropsEverythingAndShowsSelection()
     QVERIFY(owner_->selection() && owner_->selection()->isVisible());
     settle();
 
-    Form3* fresh = owner_->showArticle();
+    ArticleWindow* fresh = owner_->showArticle();
     QVERIFY(fresh != form);
     QCOMPARE(fresh->windowTitle(), testing::q(u"Тавремик"));
     QCOMPARE(fresh->articleText(), QString());
@@ -315,7 +315,7 @@ void ArticleWindowTest::printJobIsNamedAfterTheCaption()
     QFETCH(QString, job);
     if (topic > 0)
         compose(topic, topic == 4 ? "Check29" : "Check95");
-    Form3* form = owner_->showArticle();
+    ArticleWindow* form = owner_->showArticle();
     if (topic < 0)
         form->setWindowTitle(QString());
     QVERIFY(topic <= 0 || form->windowTitle() != testing::q(u"Тавремик"));

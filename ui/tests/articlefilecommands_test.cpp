@@ -1,8 +1,8 @@
 #include "articleedit.h"
 #include "articlefilecommands.h"
 #include "articleprinter.h"
-#include "form2.h"
-#include "form3.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
 #include "sizecombo.h"
 #include "tavremik/articlefile.h"
 #include "tavremik/articlefilefaults.h"
@@ -198,8 +198,8 @@ class ScriptedPlatform : public FileCommandsPlatform {
 };
 
 // An article window reduced to what the commands touch: a caption and Text1.
-struct ArticleWindow {
-    ArticleWindow()
+struct ArticleWindowFixture {
+    ArticleWindowFixture()
         : text(new ArticleEdit(&window)), platform(new ScriptedPlatform),
           commands(new ArticleFileCommands(&window, text, std::unique_ptr<FileCommandsPlatform>(platform)))
     {
@@ -304,7 +304,7 @@ void ArticleFileCommandsTest::init()
 
 void ArticleFileCommandsTest::dialogIsTheWindowsOwnAndSetBeforeEachUse()
 {
-    ArticleWindow w;
+    ArticleWindowFixture w;
     QVERIFY(!w.window.findChild<QFileDialog*>(QStringLiteral("Dialog")));
     QFileDialog* dialog = w.commands->dialog();
     QVERIFY(dialog);
@@ -343,7 +343,7 @@ void ArticleFileCommandsTest::cancelChangesNothing()
 {
     QFETCH(bool, save);
     QFETCH(bool, chosenBefore);
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.text->setArticleText(kArticle);
     const QString earlier = dir_->filePath(QStringLiteral("ранее.txt"));
     if (chosenBefore) {
@@ -369,7 +369,7 @@ void ArticleFileCommandsTest::cancelChangesNothing()
 
 void ArticleFileCommandsTest::saveToNewFileAsksNothing()
 {
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.text->setArticleText(kArticle);
     const QString path = dir_->filePath(QStringLiteral("статья.txt"));
     w.platform->dialogs = {typeName(path)};
@@ -390,7 +390,7 @@ void ArticleFileCommandsTest::overwriteQuestion_data()
 void ArticleFileCommandsTest::overwriteQuestion()
 {
     QFETCH(QMessageBox::StandardButton, answer);
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.text->setArticleText(kArticle);
     const QString path = dir_->filePath(QStringLiteral("статья.txt"));
     putFile(path, "old\r\n");
@@ -411,7 +411,7 @@ void ArticleFileCommandsTest::overwriteQuestion()
 
 void ArticleFileCommandsTest::typedNameGetsTheTxtExtension()
 {
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.text->setArticleText(kArticle);
     w.platform->dialogs = {[this](QFileDialog& dialog) {
         dialog.setDirectory(dir_->path());
@@ -427,7 +427,7 @@ void ArticleFileCommandsTest::openedFileIsWhereSaveStarts()
     QVERIFY(QDir(dir_->path()).mkdir(QStringLiteral("папка")));
     const QString path = dir_->filePath(QStringLiteral("папка/анализы.txt"));
     putFile(path, "\xc0\xcb\xd2\r\n"); // "АЛТ"
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.platform->dialogs = {typeName(path), acceptAsShown()};
     w.platform->answers = {QMessageBox::Yes};
     w.commands->openArticleFile();
@@ -447,7 +447,7 @@ void ArticleFileCommandsTest::openReplacesTheTextOnly()
 {
     const QString path = dir_->filePath(QStringLiteral("статья.txt"));
     putFile(path, "\xcf\xe5\xf0\xe2\xe0\xff\r\n\r\n\xe2\xf2\xee\xf0\xe0\xff"); // "Первая", "", "вторая"
-    ArticleWindow w;
+    ArticleWindowFixture w;
     QFont font = w.text->font();
     font.setBold(true);
     font.setItalic(true);
@@ -495,7 +495,7 @@ void ArticleFileCommandsTest::openThatFailsChangesNothing()
     articlefile::faults::clear();
     if (name == QStringLiteral("статья.txt"))
         articlefile::faults::plan({articlefile::faults::Call::Allocation});
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.text->setArticleText(kArticle);
     const QString path = dir_->filePath(name);
     w.platform->dialogs = {typeName(path)};
@@ -521,7 +521,7 @@ void ArticleFileCommandsTest::loneLineFeedsSaveBackByteForByte()
     const QString original = dir_->filePath(QStringLiteral("lf.txt"));
     const QString copy = dir_->filePath(QStringLiteral("copy.txt"));
     putFile(original, bytes);
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.platform->dialogs = {typeName(original), typeName(copy)};
     w.commands->openArticleFile();
     QCOMPARE(w.text->articleText(), QStringLiteral("а\nб\r\n\nв\r\nг\n\r\n"));
@@ -546,7 +546,7 @@ void ArticleFileCommandsTest::unencodableCharacters()
     QFETCH(QString, article);
     QFETCH(QString, count);
     QFETCH(QMessageBox::StandardButton, answer);
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.text->setArticleText(article);
     const QString path = dir_->filePath(QStringLiteral("статья.txt"));
     w.platform->dialogs = {typeName(path)};
@@ -584,7 +584,7 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy_data()
 void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
 {
     QFETCH(QString, fault);
-    ArticleWindow w;
+    ArticleWindowFixture w;
     QString path;
     QString folder = dir_->path();
     QString reason;
@@ -644,7 +644,7 @@ void ArticleFileCommandsTest::failedSaveKeepsTheOldFileAndSaysWhy()
 
 void ArticleFileCommandsTest::printSetsTheFontInOrderThenPrintsTheText()
 {
-    ArticleWindow w;
+    ArticleWindowFixture w;
     QFont font = w.text->font();
     font.setBold(true);
     font.setPointSizeF(14);
@@ -672,7 +672,7 @@ void ArticleFileCommandsTest::printThatFailsSaysWhy()
 {
     QFETCH(bool, hasPrinter);
     QFETCH(QString, reason);
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.text->setArticleText(kArticle);
     w.platform->hasPrinter = hasPrinter;
     w.platform->printerFails = true;
@@ -689,7 +689,7 @@ void ArticleFileCommandsTest::withoutAPrinterAMessageSaysSo()
 {
     if (!QPrinterInfo::defaultPrinter().isNull())
         QSKIP("this machine has a default printer");
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.platform->systemPrinter = true;
     w.text->setArticleText(kArticle);
     w.commands->printArticle();
@@ -704,7 +704,7 @@ void ArticleFileCommandsTest::messagesArePlainTextAndWrapLongNames()
     // A 255-byte name with markup in a folder that does not exist: shown as it is, in full.
     const QString name = QStringLiteral("<b>") + QString(119, u'ж') + QStringLiteral("</b>.txt");
     const QString path = dir_->filePath(QStringLiteral("нет/") + name);
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.platform->measureBoxes = true;
     w.text->setArticleText(kArticle);
     w.platform->dialogs = {typeName(path), typeName(path)};
@@ -724,7 +724,7 @@ void ArticleFileCommandsTest::fileDialogLeavesNoSettingsBehind()
     // configuration folder is empty; Qt's dialog would write its folder history there.
     if (qEnvironmentVariableIsSet("TAVREMIK_DIALOG_CHILD")) {
         const QString path = dir_->filePath(QStringLiteral("статья.txt"));
-        ArticleWindow w;
+        ArticleWindowFixture w;
         w.text->setArticleText(kArticle);
         w.platform->dialogs = {typeName(path), acceptAsShown()};
         w.commands->saveArticleFile();
@@ -753,7 +753,7 @@ void ArticleFileCommandsTest::fileDialogLeavesNoSettingsBehind()
 void ArticleFileCommandsTest::menuAndToolbarRunTheSameCommands()
 {
     WindowOwner owner;
-    Form3* form = owner.articleWindow();
+    ArticleWindow* form = owner.articleWindow();
     auto* commands = form->findChild<ArticleFileCommands*>();
     QVERIFY(commands);
     auto* platform = new ScriptedPlatform;
@@ -812,7 +812,7 @@ void ArticleFileCommandsTest::largeFileComesInPiecesWhileTheBoxIsReadOnly()
 {
     const QString path = dir_->filePath(QStringLiteral("большая.txt"));
     putFile(path, largeFileBytes());
-    ArticleWindow w;
+    ArticleWindowFixture w;
     w.text->setLoadPieceBytes(kPiece);
     w.text->setArticleText(kArticle);
     QSignalSpy progress(w.text, &ArticleEdit::loadProgress);
@@ -848,7 +848,7 @@ void ArticleFileCommandsTest::formattingAndSaveWaitForTheLastPiece()
     const QString saved = dir_->filePath(QStringLiteral("копия.txt"));
     putFile(path, largeFileBytes());
     WindowOwner owner;
-    Form3* form = owner.showArticle();
+    ArticleWindow* form = owner.showArticle();
     auto* platform = new ScriptedPlatform;
     form->findChild<ArticleFileCommands*>()->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform));
     form->text()->setLoadPieceBytes(kPiece);
@@ -889,8 +889,8 @@ void ArticleFileCommandsTest::loadIsCancelledCleanly()
     putFile(path, largeFileBytes());
     putFile(small, "\xc0\xc1\xc2");
     WindowOwner owner;
-    Form2* selection = owner.showSelection();
-    Form3* form = owner.showArticle();
+    SelectionWindow* selection = owner.showSelection();
+    ArticleWindow* form = owner.showArticle();
     auto* platform = new ScriptedPlatform;
     form->findChild<ArticleFileCommands*>()->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform));
     form->text()->setLoadPieceBytes(kPiece);
@@ -918,7 +918,7 @@ void ArticleFileCommandsTest::loadIsCancelledCleanly()
         form->close();
     }
     if (by.startsWith(QLatin1String("close"))) {
-        QPointer<Form3> closing = form;
+        QPointer<ArticleWindow> closing = form;
         QTRY_VERIFY(!closing);
         QVERIFY(!owner.article());
         QVERIFY(owner.selection());

@@ -1,6 +1,6 @@
 #include "articleedit.h"
 #include "findbar.h"
-#include "form3.h"
+#include "articlewindow.h"
 #include "windowowner.h"
 #include "windowtesting.h"
 
@@ -37,7 +37,7 @@ Q_DECLARE_METATYPE(Place)
 class FindBarTest : public QObject {
     Q_OBJECT
     std::unique_ptr<WindowOwner> owner_;
-    Form3* form_ = nullptr;
+    ArticleWindow* form_ = nullptr;
 
     FindBar* bar() const { return form_->findBar(); }
     QLineEdit* field() const { return child<QLineEdit>(form_, QStringLiteral("FindText")); }

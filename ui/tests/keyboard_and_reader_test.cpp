@@ -1,10 +1,10 @@
 // The windows for keyboard-only and screen-reader users: visible focus on the label buttons,
 // Enter and space on every push button, and the tab control as a page tab list.
 #include "findbar.h"
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
+#include "aboutwindow.h"
+#include "combinewindow.h"
 #include "labelbutton.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
@@ -31,7 +31,7 @@ namespace {
 // Makes the tab that holds a control of the selection window the current one.
 void bringForward(QWidget* control)
 {
-    auto* form = qobject_cast<Form2*>(control->window());
+    auto* form = qobject_cast<SelectionWindow*>(control->window());
     if (!form)
         return;
     for (const QWidget* w = control; w; w = w->parentWidget())
@@ -234,7 +234,7 @@ void KeyboardAndReaderTest::enterAndSpacePressEveryPushButton()
         {QStringLiteral("Form4"), [this] { return owner_->showAbout(); }},
         {QStringLiteral("Form3"),
          [this] {
-             Form3* form = owner_->showArticle();
+             ArticleWindow* form = owner_->showArticle();
              form->findBar()->open();
              return form;
          }},
@@ -262,7 +262,7 @@ void KeyboardAndReaderTest::enterAndSpacePressEveryPushButton()
 
 void KeyboardAndReaderTest::enterOnATopicButtonComposes()
 {
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     QVERIFY(QTest::qWaitForWindowActive(form));
     form->tabs()->setCurrentIndex(3);
     child<QCheckBox>(form, QStringLiteral("Check29"))->setChecked(true);
@@ -276,7 +276,7 @@ void KeyboardAndReaderTest::enterOnATopicButtonComposes()
 
 void KeyboardAndReaderTest::selectionWindowIsAPageTabListToScreenReaders()
 {
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     QList<TreeLine> lines;
     QStringList broken;
     dump(QAccessible::queryAccessibleInterface(form), 0, lines, broken);
@@ -322,7 +322,7 @@ void KeyboardAndReaderTest::pageTabsSwitchByTheirActions_data()
 void KeyboardAndReaderTest::pageTabsSwitchByTheirActions()
 {
     QFETCH(QString, action);
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     QAccessibleInterface* list = QAccessible::queryAccessibleInterface(form->tabs());
     auto selectedTabs = [list] {
         QList<int> selected;

@@ -26,10 +26,10 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #endif
 
 #include "articleedit.h"
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
+#include "aboutwindow.h"
+#include "combinewindow.h"
 #include "labelbutton.h"
 #include "sizecombo.h"
 #include "tabcontrol.h"
@@ -97,7 +97,7 @@ void clickBox(QCheckBox* box) {
     QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(std::min(box->width(), box->sizeHint().width()) / 2, box->height() / 2));
 }
 
-void clickOnTab(Form2* form, int tab, QWidget* control) {
+void clickOnTab(SelectionWindow* form, int tab, QWidget* control) {
     QTest::mouseClick(form->tabs()->tabButton(tab), Qt::LeftButton);
     if (auto* box = qobject_cast<QCheckBox*>(control))
         clickBox(box);
@@ -105,7 +105,7 @@ void clickOnTab(Form2* form, int tab, QWidget* control) {
         QTest::mouseClick(control, Qt::LeftButton);
 }
 
-void pickSize(Form3* article, int entry) {
+void pickSize(ArticleWindow* article, int entry) {
     auto* box = child<SizeCombo>(article, QStringLiteral("Combo1"));
     box->showPopup();
     QAbstractItemView* view = box->view();
@@ -114,7 +114,7 @@ void pickSize(Form3* article, int entry) {
 }
 
 // The user's own work in the article window: typing, sizes, bold and italic.
-void editAndFormat(Form3* article, int round) {
+void editAndFormat(ArticleWindow* article, int round) {
     ArticleEdit* text = article->text();
     QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
     for (int line = 0; line < 4; ++line) {
@@ -129,14 +129,14 @@ void editAndFormat(Form3* article, int round) {
 // One round of a six-round cycle that ends with the selection window and the article window
 // both closed and opened afresh, so every cycle starts from the same state.
 void playRound(WindowOwner& owner, int round) {
-    Form2* selection = owner.selection();
+    SelectionWindow* selection = owner.selection();
     QVERIFY(selection);
     const int phase = round % 6;
     if (phase == 0) {
         // Every topic and every table combined: the largest article there is.
         for (int n = 6; n <= 12; ++n) clickOnTab(selection, 15, child<QCheckBox>(selection, QStringLiteral("Check%1").arg(n)));
         clickOnTab(selection, 15, child<LabelButton>(selection, QStringLiteral("Label3")));
-        Form5* combine = owner.combine();
+        CombineWindow* combine = owner.combine();
         QVERIFY(combine);
         for (QCheckBox* box : combine->findChildren<QCheckBox*>()) clickBox(box);
         QTest::mouseClick(child<LabelButton>(combine, QStringLiteral("Label2")), Qt::LeftButton);
@@ -155,7 +155,7 @@ void playRound(WindowOwner& owner, int round) {
         QTest::mouseClick(child<QPushButton>(owner.about(), QStringLiteral("Command1")), Qt::LeftButton);
     }
     settle();
-    Form3* article = owner.article();
+    ArticleWindow* article = owner.article();
     QVERIFY(article && article->isVisible());
     editAndFormat(article, round);
     if (phase == 5) child<QAction>(article, QStringLiteral("mnuFile4"))->trigger();

@@ -43,10 +43,10 @@
 #include "articleedit.h"
 #include "articlefilecommands.h"
 #include "articleprinter.h"
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
+#include "aboutwindow.h"
+#include "combinewindow.h"
 #include "labelbutton.h"
 #include "sizecombo.h"
 #include "tabcontrol.h"
@@ -257,7 +257,7 @@ struct Model {
 QString fromCore(const std::u16string& s) { return QString::fromStdU16String(s); }
 
 const LabTableTexts& tableTexts() {
-    static const LabTableTexts texts = BuildLabTables();
+    static const LabTableTexts texts = buildLabTables();
     return texts;
 }
 
@@ -313,7 +313,7 @@ void step(Model& m, const Action& a) {
     }
     case Act::TopicButton: {
         m.selection->tab = a.n - 1;
-        const ComposedArticle composed = ComposeTopicArticle(builtInCatalogue(), tableTexts(), m.selection->request(a.n));
+        const ComposedArticle composed = composeTopicArticle(builtInCatalogue(), tableTexts(), m.selection->request(a.n));
         ArticleModel& article = articleOf(m);
         article.caption = fromCore(composed.caption);
         article.text = fromCore(composed.text);
@@ -356,7 +356,7 @@ void step(Model& m, const Action& a) {
         TopicSelection topics;
         for (std::size_t i = 0; i < kTopicCount; ++i) topics.set(i, (*m.combine)[i]);
         const LabTableSelection tables = m.selection ? m.selection->tables() : LabTableSelection();
-        articleOf(m).text = fromCore(ComposeCombinedArticle(builtInCatalogue(), tableTexts(), topics, tables));
+        articleOf(m).text = fromCore(composeCombinedArticle(builtInCatalogue(), tableTexts(), topics, tables));
         m.combine.reset();
         break;
     }
@@ -588,7 +588,7 @@ private:
         selectionBoxes_.clear();
     }
 
-    const std::vector<QCheckBox*>& boxesOf(Form2* form) {
+    const std::vector<QCheckBox*>& boxesOf(SelectionWindow* form) {
         if (cachedFor_ != form || selectionBoxes_.empty()) {
             selectionBoxes_.clear();
             for (const SelectionBox& b : boxes()) selectionBoxes_.push_back(testing::child<QCheckBox>(form, b.name));
@@ -613,7 +613,7 @@ private:
         QTest::mouseClick(box, Qt::LeftButton, {}, caption);
     }
 
-    static void clickTab(Form2* form, int page) { QTest::mouseClick(form->tabs()->tabButton(page), Qt::LeftButton); }
+    static void clickTab(SelectionWindow* form, int page) { QTest::mouseClick(form->tabs()->tabButton(page), Qt::LeftButton); }
 
     static QAction* action(QWidget* window, const char* name) {
         auto* a = window->findChild<QAction*>(QString::fromLatin1(name));
@@ -622,7 +622,7 @@ private:
     }
 
     // The scripted platform of the article window that exists now, installed on first use.
-    ScriptedPlatform* platformOf(Form3* article) {
+    ScriptedPlatform* platformOf(ArticleWindow* article) {
         if (platformFor_ != article) {
             platform_ = new ScriptedPlatform;
             testing::child<ArticleFileCommands>(article, QString())->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform_));
@@ -635,7 +635,7 @@ private:
 
     // Opens the large file with "Открыть" and lets one more piece in; the load must then still
     // be running, with Text1 read-only.
-    std::optional<QString> startLargeOpen(Form3* article) {
+    std::optional<QString> startLargeOpen(ArticleWindow* article) {
         const QString path = pathOf(kLargeFile);
         if (!QFileInfo::exists(path)) {
             QFile file(path);
@@ -656,10 +656,10 @@ private:
 
     // Does what the user does; a control that is not there is a failure of its own.
     std::optional<QString> drive(const Action& a) {
-        Form2* selection = owner_->selection();
-        Form3* article = owner_->article();
-        Form4* about = owner_->about();
-        Form5* combine = owner_->combine();
+        SelectionWindow* selection = owner_->selection();
+        ArticleWindow* article = owner_->article();
+        AboutWindow* about = owner_->about();
+        CombineWindow* combine = owner_->combine();
         const bool needsSelection = a.act == Act::Tab || a.act == Act::Box || a.act == Act::TopicButton ||
                                     a.act == Act::Combine || a.act == Act::SelectionAbout ||
                                     a.act == Act::SelectionClose || a.act == Act::Exit;
@@ -807,7 +807,7 @@ private:
             return QStringLiteral("program ended %1 times, expected %2").arg(spy_->count()).arg(m.ended ? 1 : 0);
 
         if (m.selection) {
-            Form2* form = owner_->selection();
+            SelectionWindow* form = owner_->selection();
             if (form->tabs()->currentIndex() != m.selection->tab)
                 return QStringLiteral("tab %1 is shown, expected %2").arg(form->tabs()->currentIndex()).arg(m.selection->tab);
             const auto& shown = boxesOf(form);
@@ -822,7 +822,7 @@ private:
             }
         }
         if (m.article) {
-            Form3* form = owner_->article();
+            ArticleWindow* form = owner_->article();
             const ArticleModel& e = *m.article;
             if (form->windowTitle() != e.caption)
                 return QStringLiteral("caption \"%1\", expected \"%2\"").arg(form->windowTitle(), e.caption);
@@ -861,7 +861,7 @@ private:
         }
         if (QFileInfo::exists(pathOf(kFileNames.at(2)))) return QStringLiteral("a file appeared in a folder that does not exist");
         if (m.combine) {
-            Form5* form = owner_->combine();
+            CombineWindow* form = owner_->combine();
             for (int topic = 1; topic <= kTopicCount; ++topic) {
                 const bool ticked = testing::child<QCheckBox>(form, combineBoxName(topic))->isChecked();
                 if (ticked != (*m.combine)[static_cast<std::size_t>(topic - 1)])
@@ -874,12 +874,12 @@ private:
     Model model_;
     std::unique_ptr<WindowOwner> owner_;
     std::unique_ptr<QSignalSpy> spy_;
-    QPointer<Form2> cachedFor_;
+    QPointer<SelectionWindow> cachedFor_;
     std::vector<QCheckBox*> selectionBoxes_;
     QTemporaryDir scratch_;
     QDir folder_{scratch_.path()};
     ScriptedPlatform* platform_ = nullptr;  // owned by the article window's commands
-    QPointer<Form3> platformFor_;
+    QPointer<ArticleWindow> platformFor_;
 };
 
 std::optional<QString> runFresh(const std::vector<Action>& actions) {

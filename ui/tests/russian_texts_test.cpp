@@ -1,7 +1,7 @@
 // Qt's own texts in the windows are Russian, under an English or a C locale alike.
 #include "articleedit.h"
 #include "articlefilecommands.h"
-#include "form3.h"
+#include "articlewindow.h"
 #include "qttranslations.h"
 #include "windowowner.h"
 #include "windowtesting.h"
@@ -86,7 +86,7 @@ void RussianTextsTest::fileDialogOfTheArticleWindow()
 {
     QFETCH(int, mode);
     QFETCH(QString, accept);
-    Form3* form = owner_->showArticle();
+    ArticleWindow* form = owner_->showArticle();
     QFileDialog* dialog = child<ArticleFileCommands>(form, QString())->dialog();
     dialog->setAcceptMode(QFileDialog::AcceptMode(mode));
     dialog->show();
@@ -127,7 +127,7 @@ void RussianTextsTest::messageBoxButtons()
 
 void RussianTextsTest::contextMenuOfText1()
 {
-    Form3* form = owner_->showArticle();
+    ArticleWindow* form = owner_->showArticle();
     form->setArticleText(QStringLiteral("Текст"));
     const std::unique_ptr<QMenu> menu(form->text()->createStandardContextMenu());
     QStringList items;

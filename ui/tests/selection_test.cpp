@@ -1,8 +1,8 @@
 #include "articleedit.h"
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
+#include "aboutwindow.h"
+#include "combinewindow.h"
 #include "labelbutton.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
@@ -35,7 +35,7 @@ int pageOf(const QWidget* widget)
 }
 
 // Clicks a control the way a user does: first its tab, then the control.
-void clickOn(Form2* form, QAbstractButton* control)
+void clickOn(SelectionWindow* form, QAbstractButton* control)
 {
     const int page = pageOf(control);
     QVERIFY(page >= 0);
@@ -95,7 +95,7 @@ class SelectionWindowTest : public QObject {
 
 void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled()
 {
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     QCOMPARE(form->windowTitle(), testing::q(u"Тавремик"));
     QCOMPARE(form->tabs()->count(), 16);
     QCOMPARE(form->tabs()->currentIndex(), 14);
@@ -165,7 +165,7 @@ void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections()
     QFETCH(int, topic);
     QFETCH(QString, whole);
     QFETCH(bool, accessible);
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     const QStringList own = sectionBoxes(topic);
     const QString neighbour = sectionBoxes(topic == 15 ? 14 : topic + 1).first();
     clickOn(form, child<QCheckBox>(form, own.first()));
@@ -230,7 +230,7 @@ void SelectionWindowTest::topicButtonComposesFromItsTab()
 
     // An earlier article and the user's edits are replaced.
     owner_->showArticle()->setArticleText(QStringLiteral("old text"));
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     for (const QString& name : ticks)
         clickOn(form, child<QCheckBox>(form, name));
     clickOn(form, child<QPushButton>(form, QStringLiteral("Command%1").arg(topic)));
@@ -242,9 +242,9 @@ void SelectionWindowTest::topicButtonComposesFromItsTab()
     request.wholeArticle = whole;
     for (int t : tables)
         request.labTables |= labTableBit(static_cast<LabTable>(t));
-    const ComposedArticle expected = ComposeTopicArticle(builtInCatalogue(), BuildLabTables(), request);
+    const ComposedArticle expected = composeTopicArticle(builtInCatalogue(), buildLabTables(), request);
 
-    Form3* article = owner_->article();
+    ArticleWindow* article = owner_->article();
     QVERIFY(article && article->isVisible());
     QCOMPARE(article->windowTitle(), QString::fromStdU16String(expected.caption));
     QCOMPARE(article->articleText(), QString::fromStdU16String(expected.text));
@@ -256,7 +256,7 @@ void SelectionWindowTest::topicButtonComposesFromItsTab()
 // Topic IV with Examination, TreatmentRequirements and the blood count table.
 void SelectionWindowTest::roadOfOneRequest()
 {
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     for (const char* name : {"Check25", "Check28", "Check11"})
         clickOn(form, child<QCheckBox>(form, name));
     clickOn(form, child<QPushButton>(form, "Command4"));
@@ -264,7 +264,7 @@ void SelectionWindowTest::roadOfOneRequest()
     QCOMPARE(owner_->article()->windowTitle(), testing::q(u"Целиакия"));
     QVERIFY(text.startsWith(QStringLiteral("\r\n\r\n")));
     QCOMPARE(text.section(QStringLiteral("\r\n"), 2, 2).trimmed(), testing::q(u"Обследование"));
-    const QString table = QString::fromStdU16String(BuildLabTables().text(LabTable::BloodCount));
+    const QString table = QString::fromStdU16String(buildLabTables().text(LabTable::BloodCount));
     QVERIFY(text.endsWith(table));
     QVERIFY(!text.contains(QStringLiteral("\r\n\r\n\r\n")));
 
@@ -275,7 +275,7 @@ void SelectionWindowTest::roadOfOneRequest()
 
 void SelectionWindowTest::composeKeepsTicksAndTabForTopicsFromIV()
 {
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     clickOn(form, child<QCheckBox>(form, "Check9"));
     clickOn(form, child<QCheckBox>(form, "Check61"));
     clickOn(form, child<QPushButton>(form, "Command10"));
@@ -290,17 +290,17 @@ void SelectionWindowTest::composeKeepsTicksAndTabForTopicsFromIV()
 void SelectionWindowTest::closedSelectionComesBackFresh()
 {
     QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     clickOn(form, child<QCheckBox>(form, "Check7"));
     clickOn(form, child<QCheckBox>(form, "Check14"));
     clickOn(form, child<QPushButton>(form, "Command2"));
     QVERIFY(!owner_->selection());
     settle();
 
-    Form3* article = owner_->article();
+    ArticleWindow* article = owner_->article();
     article->findChild<QAction*>(QStringLiteral("mnuFile4"))->trigger();
     QVERIFY(!owner_->article());
-    Form2* fresh = owner_->selection();
+    SelectionWindow* fresh = owner_->selection();
     QVERIFY(fresh && fresh->isVisible());
     QCOMPARE(fresh->tabs()->currentIndex(), 14);
     for (const QCheckBox* box : fresh->findChildren<QCheckBox*>())
@@ -311,10 +311,10 @@ void SelectionWindowTest::closedSelectionComesBackFresh()
 
 void SelectionWindowTest::oneCombineWindowAndOneAboutWindow()
 {
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     auto* combine = child<LabelButton>(form, "Label3");
     clickOn(form, combine);
-    Form5* first = owner_->combine();
+    CombineWindow* first = owner_->combine();
     QVERIFY(first && first->isVisible());
     child<QCheckBox>(first, "Check5")->setChecked(true);
     clickOn(form, combine);
@@ -323,16 +323,16 @@ void SelectionWindowTest::oneCombineWindowAndOneAboutWindow()
 
     QAction* about = form->findChild<QAction*>(QStringLiteral("mnuAb1"));
     about->trigger();
-    Form4* aboutWindow = owner_->about();
+    AboutWindow* aboutWindow = owner_->about();
     QVERIFY(aboutWindow && aboutWindow->isVisible());
     about->trigger();
     QCOMPARE(owner_->about(), aboutWindow);
     int visibleAbouts = 0;
     int visibleCombines = 0;
     for (QWidget* w : QApplication::topLevelWidgets()) {
-        if (qobject_cast<Form4*>(w) && w->isVisible())
+        if (qobject_cast<AboutWindow*>(w) && w->isVisible())
             ++visibleAbouts;
-        if (qobject_cast<Form5*>(w) && w->isVisible())
+        if (qobject_cast<CombineWindow*>(w) && w->isVisible())
             ++visibleCombines;
     }
     QCOMPARE(visibleAbouts, 1);
@@ -342,7 +342,7 @@ void SelectionWindowTest::oneCombineWindowAndOneAboutWindow()
 void SelectionWindowTest::exitEndsTheProgramAtOnce()
 {
     QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     clickOn(form, child<QCheckBox>(form, "Check91"));
     clickOn(form, child<QPushButton>(form, "Command15"));
     owner_->articleWindow()->text()->insertPlainText(QStringLiteral("unsaved edit"));
@@ -358,7 +358,7 @@ void SelectionWindowTest::exitEndsTheProgramAtOnce()
 
 void SelectionWindowTest::tabsAnswerMouseKeyboardAndAccessibility()
 {
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     TabControl* tabs = form->tabs();
     QTest::mouseClick(tabs->tabButton(0), Qt::LeftButton);
     QCOMPARE(tabs->currentIndex(), 0);
@@ -392,7 +392,7 @@ void SelectionWindowTest::combineLabelIsAButtonForEveryInput_data()
 void SelectionWindowTest::combineLabelIsAButtonForEveryInput()
 {
     QFETCH(int, input);
-    Form2* form = owner_->showSelection();
+    SelectionWindow* form = owner_->showSelection();
     form->tabs()->setCurrentIndex(15);
     auto* label = child<LabelButton>(form, "Label3");
     QCOMPARE(label->text(), testing::q(u"Комбинировать"));

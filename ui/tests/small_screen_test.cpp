@@ -1,5 +1,5 @@
 // Windows on an unusual screen: smaller than the splash window, at 144 dpi.
-#include "form1.h"
+#include "splashwindow.h"
 #include "twips.h"
 #include "windowowner.h"
 #include "windowtesting.h"
@@ -36,7 +36,7 @@ void SmallScreenTest::twipsScaleWithTheLogicalDpi()
 void SmallScreenTest::splashLargerThanTheScreenGoesPartlyOffScreen()
 {
     WindowOwner owner;
-    Form1* splash = owner.showSplash();
+    SplashWindow* splash = owner.showSplash();
     QCOMPARE(splash->size() * splash->devicePixelRatio(), QSize(588, 455) * 1.0);
     QCOMPARE(splash->pos(), QPoint(-116, -91));
     QVERIFY(splash->isVisible());

@@ -1,9 +1,9 @@
 #include "articleedit.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
-#include "form5.h"
+#include "splashwindow.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
+#include "aboutwindow.h"
+#include "combinewindow.h"
 #include "labelbutton.h"
 #include "tabcontrol.h"
 #include "twips.h"
@@ -71,7 +71,7 @@ class StartupCombineAboutTest : public QObject {
 
 void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow()
 {
-    Form1* splash = owner_->showSplash();
+    SplashWindow* splash = owner_->showSplash();
     QVERIFY(splash->windowFlags() & Qt::FramelessWindowHint);
     QVERIFY(centred(splash));
     auto* picture = child<QLabel>(splash, QStringLiteral("Picture1"));
@@ -92,12 +92,12 @@ void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow()
     settle();
     QVERIFY(!owner_->splash());
     for (QWidget* w : QApplication::topLevelWidgets())
-        QVERIFY(!qobject_cast<Form1*>(w));
+        QVERIFY(!qobject_cast<SplashWindow*>(w));
 }
 
 void StartupCombineAboutTest::combineWindowStandsAtItsDesignPlace()
 {
-    Form5* form = owner_->showCombine();
+    CombineWindow* form = owner_->showCombine();
     QCOMPARE(form->windowTitle(), testing::q(u"Комбинировать"));
     // 5445, 735 twips from the screen's corner; not centred.
     QCOMPARE(form->pos(), QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(363, 49));
@@ -139,18 +139,18 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics()
     QFETCH(bool, selectionOpen);
     QFETCH(QString, earlierCaption);
 
-    Form2* selection = owner_->showSelection();
+    SelectionWindow* selection = owner_->showSelection();
     LabTableSelection tableBits;
     for (int t : tables) {
         child<QCheckBox>(selection, QStringLiteral("Check%1").arg(t + 5))->setChecked(true);
         tableBits |= labTableBit(static_cast<LabTable>(t));
     }
     if (!earlierCaption.isEmpty()) {
-        Form3* earlier = owner_->showArticle();
+        ArticleWindow* earlier = owner_->showArticle();
         earlier->setWindowTitle(earlierCaption);
         earlier->setArticleText(QStringLiteral("earlier article"));
     }
-    Form5* form = owner_->showCombine();
+    CombineWindow* form = owner_->showCombine();
     if (!selectionOpen) {
         selection->close();
         tableBits.reset();
@@ -162,9 +162,9 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics()
     }
     QTest::mouseClick(child<LabelButton>(form, QStringLiteral("Label2")), Qt::LeftButton);
 
-    Form3* article = owner_->article();
+    ArticleWindow* article = owner_->article();
     QVERIFY(article && article->isVisible());
-    const std::u16string expected = ComposeCombinedArticle(builtInCatalogue(), BuildLabTables(), topicBits, tableBits);
+    const std::u16string expected = composeCombinedArticle(builtInCatalogue(), buildLabTables(), topicBits, tableBits);
     QCOMPARE(article->articleText(), QString::fromStdU16String(expected));
     QCOMPARE(article->windowTitle(), earlierCaption.isEmpty() ? testing::q(u"Тавремик") : earlierCaption);
     QVERIFY(!owner_->combine());
@@ -181,7 +181,7 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics()
             TopicComposeRequest whole;
             whole.topic = *topicFromNumber(t);
             whole.wholeArticle = true;
-            joined += ComposeTopicArticle(builtInCatalogue(), BuildLabTables(), whole).text;
+            joined += composeTopicArticle(builtInCatalogue(), buildLabTables(), whole).text;
         }
         QCOMPARE(article->articleText(), QString::fromStdU16String(joined));
     }
@@ -194,7 +194,7 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics()
 
 void StartupCombineAboutTest::combineWindowOpensAgainWithNothingTicked()
 {
-    Form2* selection = owner_->showSelection();
+    SelectionWindow* selection = owner_->showSelection();
     selection->tabs()->setCurrentIndex(15);
     auto* label = child<LabelButton>(selection, QStringLiteral("Label3"));
     QTest::mouseClick(label, Qt::LeftButton);
@@ -236,7 +236,7 @@ void StartupCombineAboutTest::aboutWindowKeys()
     QFETCH(bool, tabToOk);
     QFETCH(int, key);
     QFETCH(bool, closes);
-    Form4* about = owner_->showAbout();
+    AboutWindow* about = owner_->showAbout();
     QVERIFY(QTest::qWaitForWindowActive(about));
     QVERIFY(centred(about));
     QCOMPARE(about->windowTitle(), testing::q(u"О программе"));
@@ -256,9 +256,9 @@ void StartupCombineAboutTest::aboutWindowKeys()
 void StartupCombineAboutTest::aboutWindowOutlivesTheWindowThatOpenedIt()
 {
     QSignalSpy finished(owner_.get(), &WindowOwner::programFinished);
-    Form3* article = owner_->showArticle();
+    ArticleWindow* article = owner_->showArticle();
     article->findChild<QAction*>(QStringLiteral("mnuAbout1"))->trigger();
-    Form4* about = owner_->about();
+    AboutWindow* about = owner_->about();
     QVERIFY(about);
     article->findChild<QAction*>(QStringLiteral("mnuFile4"))->trigger();
     settle();
@@ -297,7 +297,7 @@ void StartupCombineAboutTest::everyControlHasAnAccessibleName()
 // in the design; a window or label that grows for a long caption keeps them centred.
 void StartupCombineAboutTest::centredControlsStayCentredWhenTheirWindowWidens()
 {
-    Form5* combine = owner_->showCombine();
+    CombineWindow* combine = owner_->showCombine();
     QVERIFY(QTest::qWaitForWindowExposed(combine));
     const QMargins frame = frameMargins(combine);
     // "Постхолецистэктомический с-м" is longer than the design's column.
@@ -312,7 +312,7 @@ void StartupCombineAboutTest::centredControlsStayCentredWhenTheirWindowWidens()
         QVERIFY2(std::abs(left - right) <= 1, qPrintable(QStringLiteral("%1: %2 | %3").arg(name).arg(left).arg(right)));
     }
 
-    Form4* about = owner_->showAbout();
+    AboutWindow* about = owner_->showAbout();
     auto* addresses = child<QLabel>(about, QStringLiteral("Label2"));
     const QRect design = twipsRect(1313, 1920, 2055, 495);
     QVERIFY(addresses->width() >= design.width());

@@ -2,12 +2,12 @@
 // folder: the splash, the selection window on tabs 14, 0, 1 and 15, the article window with an
 // article and with its find bar open on a match, the combine window and the About window. Run it under Xvfb (scripts/screenshots).
 #include "articlefilecommands.h"
-#include "form1.h"
-#include "form2.h"
-#include "form3.h"
-#include "form4.h"
+#include "splashwindow.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
+#include "aboutwindow.h"
 #include "findbar.h"
-#include "form5.h"
+#include "combinewindow.h"
 #include "startup.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
@@ -76,7 +76,7 @@ int main(int argc, char** argv)
         QTest::qWait(20);
     if (!owner.selection())
         return 1;
-    Form2* selection = owner.selection();
+    SelectionWindow* selection = owner.selection();
     ok &= save(selection, dir, QStringLiteral("selection-tab14"));
     for (int tab : {0, 1, 15}) {
         selection->tabs()->setCurrentIndex(tab);
@@ -88,7 +88,7 @@ int main(int argc, char** argv)
     child<QCheckBox>(selection, "Check28")->setChecked(true);
     child<QCheckBox>(selection, "Check11")->setChecked(true);
     child<QPushButton>(selection, "Command4")->click();
-    Form3* article = owner.article();
+    ArticleWindow* article = owner.article();
     ok &= save(article, dir, QStringLiteral("article"));
     article->findBar()->open();
     child<QLineEdit>(article, "FindText")->setText(QStringLiteral("iga"));

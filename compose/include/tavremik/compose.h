@@ -50,9 +50,9 @@ struct LabTableTexts {
     const std::u16string& text(LabTable table) const { return texts[static_cast<std::size_t>(table) - 1]; }
 };
 
-LabTableTexts BuildLabTables();
+LabTableTexts buildLabTables();
 // The article with the text of every ticked table appended, in table order.
-std::u16string AppendLabTables(std::u16string article, const LabTableTexts& tables, LabTableSelection ticked);
+std::u16string appendLabTables(std::u16string article, const LabTableTexts& tables, LabTableSelection ticked);
 
 // Which topics are ticked; bit 0 is topic I.
 using TopicSelection = std::bitset<kTopicCount>;
@@ -76,11 +76,11 @@ struct ComposedArticle {
 
 // The article for one topic: the ticked sections in catalogue order (or the whole article when
 // wholeArticle is set), then the ticked tables. Sections the topic lacks are ignored.
-ComposedArticle ComposeTopicArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
+ComposedArticle composeTopicArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
                                     const TopicComposeRequest& request);
 
 // The whole articles of the ticked topics in topic order, then the ticked tables.
-std::u16string ComposeCombinedArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
+std::u16string composeCombinedArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
                                       TopicSelection topics, LabTableSelection labTables);
 
 struct WindowPosition {
@@ -90,7 +90,7 @@ struct WindowPosition {
 
 // Left and top of a window centred on the screen, all in twips: each difference is rounded to a
 // whole number (half to even) and then halved, truncating toward zero.
-WindowPosition CentreOnScreen(double screenWidth, double screenHeight, double windowWidth, double windowHeight);
+WindowPosition centredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight);
 
 // UTF-16 article text to UTF-8, for output outside the program. Unpaired surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view text);

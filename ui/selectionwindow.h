@@ -13,10 +13,10 @@ class TabControl;
 class WindowOwner;
 
 // The selection window: fifteen topic tabs and the tab of laboratory tables.
-class Form2 : public QMainWindow {
+class SelectionWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit Form2(WindowOwner& owner);
+    explicit SelectionWindow(WindowOwner& owner);
 
     [[nodiscard]] TabControl* tabs() const { return tabs_; }
     // The laboratory-table boxes as they are ticked now.

@@ -1,4 +1,4 @@
-#include "form1.h"
+#include "splashwindow.h"
 
 #include "twips.h"
 #include "windowowner.h"
@@ -12,7 +12,7 @@
 
 namespace tavremik::ui {
 
-Form1::Form1(WindowOwner& owner)
+SplashWindow::SplashWindow(WindowOwner& owner)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), owner_(owner), picture_(new QLabel(this)),
       timer_(new QTimer(this))
 {
@@ -36,21 +36,21 @@ Form1::Form1(WindowOwner& owner)
     // makes the splash stay anywhere from 1.9 to 2.1 s.
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setSingleShot(true);
-    connect(timer_, &QTimer::timeout, this, &Form1::timerTick);
+    connect(timer_, &QTimer::timeout, this, &SplashWindow::timerTick);
     timer_->start();
 }
 
-bool Form1::eventFilter(QObject* watched, QEvent* event)
+bool SplashWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == picture_ && event->type() == QEvent::Paint && !fontsWarmed_) {
         fontsWarmed_ = true;
         // Once the picture is on screen, not before: the splash must not wait for it.
-        QMetaObject::invokeMethod(this, &Form1::warmFonts, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &SplashWindow::warmFonts, Qt::QueuedConnection);
     }
     return QWidget::eventFilter(watched, event);
 }
 
-void Form1::warmFonts()
+void SplashWindow::warmFonts()
 {
     // The selection window's first paint would otherwise set up the font database and the
     // glyphs of its regular and bold face after the timer has fired, which is time the user
@@ -65,7 +65,7 @@ void Form1::warmFonts()
     }
 }
 
-void Form1::timerTick()
+void SplashWindow::timerTick()
 {
     owner_.showSelection();
     close();

@@ -14,10 +14,10 @@ class LabelButton;
 class WindowOwner;
 
 // The combine window: whole articles of several topics in one article.
-class Form5 : public QWidget {
+class CombineWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit Form5(WindowOwner& owner);
+    explicit CombineWindow(WindowOwner& owner);
 
     [[nodiscard]] TopicSelection tickedTopics() const;
 

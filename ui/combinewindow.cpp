@@ -1,7 +1,7 @@
-#include "form5.h"
+#include "combinewindow.h"
 
-#include "form2.h"
-#include "form3.h"
+#include "selectionwindow.h"
+#include "articlewindow.h"
 #include "labelbutton.h"
 #include "layoutdata.h"
 #include "twips.h"
@@ -22,7 +22,7 @@ const QRect kHeading(240, 120, 2655, 375);
 const QRect kArticleLabel(360, 6120, 2295, 255);
 } // namespace
 
-Form5::Form5(WindowOwner& owner)
+CombineWindow::CombineWindow(WindowOwner& owner)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowCloseButtonHint),
       owner_(owner)
@@ -55,7 +55,7 @@ Form5::Form5(WindowOwner& owner)
     article_->setObjectName(QStringLiteral("Label2"));
     article_->setGeometry(
         twipsRect(kArticleLabel.x(), kArticleLabel.y(), kArticleLabel.width(), kArticleLabel.height()));
-    connect(article_, &QPushButton::clicked, this, &Form5::composeCombined);
+    connect(article_, &QPushButton::clicked, this, &CombineWindow::composeCombined);
 
     fixSize();
     // Shown at its design place, not centred.
@@ -64,7 +64,7 @@ Form5::Form5(WindowOwner& owner)
     move(origin + QPoint(twipsToPixels(5445), twipsToPixels(735)));
 }
 
-void Form5::showEvent(QShowEvent* event)
+void CombineWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!sized_) {
@@ -73,7 +73,7 @@ void Form5::showEvent(QShowEvent* event)
     }
 }
 
-void Form5::fixSize()
+void CombineWindow::fixSize()
 {
     fixOuterSize(this, kOuterSize, this, 0);
     // The window widens when a box's caption is longer than the design's column; the heading
@@ -85,7 +85,7 @@ void Form5::fixSize()
                       control->y());
 }
 
-TopicSelection Form5::tickedTopics() const
+TopicSelection CombineWindow::tickedTopics() const
 {
     TopicSelection ticked;
     for (std::size_t i = 0; i < boxes_.size(); ++i)
@@ -93,14 +93,14 @@ TopicSelection Form5::tickedTopics() const
     return ticked;
 }
 
-void Form5::composeCombined()
+void CombineWindow::composeCombined()
 {
     // The laboratory boxes live on the selection window; when it is closed none are ticked, and
     // it stays closed.
-    const Form2* selection = owner_.selection();
+    const SelectionWindow* selection = owner_.selection();
     const LabTableSelection tables = selection ? selection->labTableSelection() : LabTableSelection();
     const std::u16string article =
-        ComposeCombinedArticle(builtInCatalogue(), owner_.labTables(), tickedTopics(), tables);
+        composeCombinedArticle(builtInCatalogue(), owner_.labTables(), tickedTopics(), tables);
     owner_.articleWindow()->setArticleText(QString::fromStdU16String(article));
     owner_.showArticle();
     close();

@@ -1,4 +1,4 @@
-#include "form3.h"
+#include "articlewindow.h"
 
 #include "articleedit.h"
 #include "articlefilecommands.h"
@@ -54,7 +54,7 @@ constexpr qint64 kShowProgressAfterMs = 500;
 
 } // namespace
 
-Form3::Form3(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(new ArticleEdit), files_(nullptr)
+ArticleWindow::ArticleWindow(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(new ArticleEdit), files_(nullptr)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(text::kTitle);
@@ -70,7 +70,7 @@ Form3::Form3(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(ne
     text_->setFont(designFont(kDesignFontSize));
     files_ = new ArticleFileCommands(this, text_, std::make_unique<ArticleWindowPlatform>(*this));
     connect(text_, &ArticleEdit::loadStarted, this, [this] { loadClock_.start(); });
-    connect(text_, &ArticleEdit::loadProgress, this, &Form3::showLoadProgress);
+    connect(text_, &ArticleEdit::loadProgress, this, &ArticleWindow::showLoadProgress);
     connect(text_, &ArticleEdit::loadFinished, this, [this] { loadEnded(true); });
     connect(text_, &ArticleEdit::loadCancelled, this, [this] { loadEnded(false); });
 
@@ -87,7 +87,7 @@ Form3::Form3(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(ne
     text_->setFocus(Qt::OtherFocusReason);
 }
 
-void Form3::buildMenus()
+void ArticleWindow::buildMenus()
 {
     QMenu* file = menuBar()->addMenu(text::kFileMenu);
     file->setObjectName(QStringLiteral("mnuFile"));
@@ -101,7 +101,7 @@ void Form3::buildMenus()
             [this] { whenLoaded(Waits::ForTheText, [this] { files_->saveArticleFile(); }); });
     connect(addItem("mnuFile3", text::kPrint), &QAction::triggered, this,
             [this] { whenLoaded(Waits::ForTheText, [this] { files_->printArticle(); }); });
-    connect(addItem("mnuFile4", text::kCloseWindow), &QAction::triggered, this, &Form3::closeArticleWindow);
+    connect(addItem("mnuFile4", text::kCloseWindow), &QAction::triggered, this, &ArticleWindow::closeArticleWindow);
 
     QMenu* about = menuBar()->addMenu(text::kAbout);
     about->setObjectName(QStringLiteral("mnuAbout"));
@@ -110,7 +110,7 @@ void Form3::buildMenus()
     connect(aboutItem, &QAction::triggered, &owner_, &WindowOwner::showAbout);
 }
 
-void Form3::buildToolbar(QWidget* client)
+void ArticleWindow::buildToolbar(QWidget* client)
 {
     toolbar_ = new QWidget(client);
     toolbar_->setObjectName(QStringLiteral("Toolbar1"));
@@ -154,7 +154,7 @@ void Form3::buildToolbar(QWidget* client)
     loadProgress_->hide();
 }
 
-void Form3::whenLoaded(Waits kind, std::function<void()> command)
+void ArticleWindow::whenLoaded(Waits kind, std::function<void()> command)
 {
     if (text_->isLoading())
         waiting_.emplace_back(kind, std::move(command));
@@ -162,7 +162,7 @@ void Form3::whenLoaded(Waits kind, std::function<void()> command)
         command();
 }
 
-void Form3::loadEnded(bool finished)
+void ArticleWindow::loadEnded(bool finished)
 {
     loadProgress_->hide();
     // Taken first: a command may start another load (none does today) or close the window.
@@ -172,7 +172,7 @@ void Form3::loadEnded(bool finished)
             command();
 }
 
-void Form3::showLoadProgress(qsizetype done, qsizetype total)
+void ArticleWindow::showLoadProgress(qsizetype done, qsizetype total)
 {
     if (total > 0)
         loadProgress_->setValue(int(done * 100 / total));
@@ -180,10 +180,10 @@ void Form3::showLoadProgress(qsizetype done, qsizetype total)
         loadProgress_->show();
 }
 
-void Form3::buildFindBar(QWidget* client)
+void ArticleWindow::buildFindBar(QWidget* client)
 {
     findBar_ = new FindBar(text_, client);
-    connect(findBar_, &FindBar::openedOrClosed, this, &Form3::applyLayoutRule);
+    connect(findBar_, &FindBar::openedOrClosed, this, &ArticleWindow::applyLayoutRule);
     auto shortcut = [this](const QKeySequence& keys, auto slot) {
         auto* s = new QShortcut(keys, this);
         s->setContext(Qt::WindowShortcut);
@@ -194,17 +194,17 @@ void Form3::buildFindBar(QWidget* client)
     shortcut(QKeySequence(Qt::SHIFT | Qt::Key_F3), &FindBar::findPrevious);
 }
 
-QString Form3::articleText() const
+QString ArticleWindow::articleText() const
 {
     return text_->articleText();
 }
 
-void Form3::setArticleText(const QString& article)
+void ArticleWindow::setArticleText(const QString& article)
 {
     text_->setArticleText(article);
 }
 
-void Form3::toolbarButtonClick(const QString& key)
+void ArticleWindow::toolbarButtonClick(const QString& key)
 {
     if (key == QLatin1String("Open")) {
         files_->openArticleFile();
@@ -219,34 +219,34 @@ void Form3::toolbarButtonClick(const QString& key)
     }
 }
 
-void Form3::pickFontSize(const QString& size)
+void ArticleWindow::pickFontSize(const QString& size)
 {
     QFont font = text_->font();
     font.setPointSizeF(size.toDouble());
     text_->setFont(font);
 }
 
-void Form3::toggleBold()
+void ArticleWindow::toggleBold()
 {
     QFont font = text_->font();
     font.setBold(!font.bold());
     text_->setFont(font);
 }
 
-void Form3::toggleItalic()
+void ArticleWindow::toggleItalic()
 {
     QFont font = text_->font();
     font.setItalic(!font.italic());
     text_->setFont(font);
 }
 
-void Form3::closeArticleWindow()
+void ArticleWindow::closeArticleWindow()
 {
     close();
     owner_.showSelection();
 }
 
-void Form3::applyLayoutRule()
+void ArticleWindow::applyLayoutRule()
 {
     // The rule works on the outer size in single-precision twips, with no minimum and no regard
     // for the toolbar: the box's top is always at 6 % of the outer height.
@@ -267,7 +267,7 @@ void Form3::applyLayoutRule()
     toolbar_->setGeometry(0, 0, centralWidget()->width(), twipsToPixels(420));
 }
 
-void Form3::closeEvent(QCloseEvent* event)
+void ArticleWindow::closeEvent(QCloseEvent* event)
 {
     QMainWindow::closeEvent(event);
     if (event->isAccepted()) {
@@ -277,13 +277,13 @@ void Form3::closeEvent(QCloseEvent* event)
     }
 }
 
-void Form3::resizeEvent(QResizeEvent* event)
+void ArticleWindow::resizeEvent(QResizeEvent* event)
 {
     QMainWindow::resizeEvent(event);
     applyLayoutRule();
 }
 
-void Form3::showEvent(QShowEvent* event)
+void ArticleWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!placed_) {
@@ -294,7 +294,7 @@ void Form3::showEvent(QShowEvent* event)
     applyLayoutRule();
 }
 
-void Form3::changeEvent(QEvent* event)
+void ArticleWindow::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() == QEvent::WindowStateChange)

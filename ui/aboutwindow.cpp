@@ -1,4 +1,4 @@
-#include "form4.h"
+#include "aboutwindow.h"
 
 #include "twips.h"
 #include "uitexts.h"
@@ -18,7 +18,7 @@ const QString kWebAddress = QStringLiteral("https://tavremik.example.org");
 const QString kMailAddress = QStringLiteral("team@tavremik.example.org");
 } // namespace
 
-Form4::Form4() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(text::kAbout);
@@ -78,7 +78,7 @@ Form4::Form4() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::Windo
     picture->setFocus(Qt::OtherFocusReason);
 }
 
-void Form4::showEvent(QShowEvent* event)
+void AboutWindow::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (!placed_) {

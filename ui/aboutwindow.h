@@ -5,10 +5,10 @@
 namespace tavremik::ui {
 
 // The About window: title, version, authors, addresses and a picture; "Ok" closes it.
-class Form4 : public QWidget {
+class AboutWindow : public QWidget {
     Q_OBJECT
   public:
-    Form4();
+    AboutWindow();
 
   protected:
     void showEvent(QShowEvent* event) override;

@@ -1,6 +1,6 @@
-#include "form2.h"
+#include "selectionwindow.h"
 
-#include "form3.h"
+#include "articlewindow.h"
 #include "labelbutton.h"
 #include "layoutdata.h"
 #include "tabcontrol.h"
@@ -82,7 +82,7 @@ QString name(const char* prefix, int number)
 
 } // namespace
 
-Form2::Form2(WindowOwner& owner)
+SelectionWindow::SelectionWindow(WindowOwner& owner)
     // A tool window is the one kind the platforms keep out of the taskbar; it has neither a
     // minimise nor a maximise button.
     : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -116,7 +116,7 @@ Form2::Form2(WindowOwner& owner)
     centreOnScreen(this);
 }
 
-void Form2::buildMenus()
+void SelectionWindow::buildMenus()
 {
     QMenu* exitMenu = menuBar()->addMenu(text::kExit);
     exitMenu->setObjectName(QStringLiteral("mnuEx"));
@@ -131,7 +131,7 @@ void Form2::buildMenus()
     connect(aboutItem, &QAction::triggered, &owner_, &WindowOwner::showAbout);
 }
 
-void Form2::buildTopicTab(TopicId topic)
+void SelectionWindow::buildTopicTab(TopicId topic)
 {
     const int index = topicIndex(topic);
     const TopicTabLayout& layout = kTopicTabLayouts.at(static_cast<std::size_t>(index));
@@ -206,7 +206,7 @@ void Form2::buildTopicTab(TopicId topic)
     connect(button, &QPushButton::clicked, this, [this, topic] { composeTopic(topic); });
 }
 
-void Form2::buildExtraTab()
+void SelectionWindow::buildExtraTab()
 {
     QWidget* page = tabs_->page(kExtraTab);
     auto* frame = new QGroupBox(text::kIncludeInArticle, page);
@@ -265,12 +265,12 @@ void Form2::buildExtraTab()
     connect(combine, &QPushButton::clicked, &owner_, &WindowOwner::showCombine);
 }
 
-void Form2::fixSize()
+void SelectionWindow::fixSize()
 {
     fixOuterSize(this, QSize(7500, 5715), centralWidget(), menuBar()->sizeHint().height());
 }
 
-void Form2::showEvent(QShowEvent* event)
+void SelectionWindow::showEvent(QShowEvent* event)
 {
     QMainWindow::showEvent(event);
     if (!sized_) {
@@ -282,7 +282,7 @@ void Form2::showEvent(QShowEvent* event)
     }
 }
 
-LabTableSelection Form2::labTableSelection() const
+LabTableSelection SelectionWindow::labTableSelection() const
 {
     LabTableSelection ticked;
     for (std::size_t i = 0; i < labBoxes_.size(); ++i)
@@ -290,7 +290,7 @@ LabTableSelection Form2::labTableSelection() const
     return ticked;
 }
 
-TopicComposeRequest Form2::composeRequest(TopicId topic) const
+TopicComposeRequest SelectionWindow::composeRequest(TopicId topic) const
 {
     const TopicBoxes& boxes = boxes_.at(static_cast<std::size_t>(topicIndex(topic)));
     TopicComposeRequest request;
@@ -303,10 +303,10 @@ TopicComposeRequest Form2::composeRequest(TopicId topic) const
     return request;
 }
 
-void Form2::composeTopic(TopicId topic)
+void SelectionWindow::composeTopic(TopicId topic)
 {
-    const ComposedArticle article = ComposeTopicArticle(builtInCatalogue(), owner_.labTables(), composeRequest(topic));
-    Form3* window = owner_.showArticle();
+    const ComposedArticle article = composeTopicArticle(builtInCatalogue(), owner_.labTables(), composeRequest(topic));
+    ArticleWindow* window = owner_.showArticle();
     window->setWindowTitle(QString::fromStdU16String(article.caption));
     window->setArticleText(QString::fromStdU16String(article.text));
     // Topics I, II and III close the selection window once the article is in place.

@@ -19,10 +19,10 @@ class WindowOwner;
 
 // The article window: the article buffer Text1 under a toolbar, with the file commands, the
 // font size and bold and italic for the whole text.
-class Form3 : public QMainWindow {
+class ArticleWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit Form3(WindowOwner& owner);
+    explicit ArticleWindow(WindowOwner& owner);
 
     [[nodiscard]] ArticleEdit* text() const { return text_; }
     [[nodiscard]] FindBar* findBar() const { return findBar_; }

@@ -10,10 +10,10 @@ namespace tavremik::ui {
 class WindowOwner;
 
 // The splash window: one picture, and after two seconds the selection window.
-class Form1 : public QWidget {
+class SplashWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit Form1(WindowOwner& owner);
+    explicit SplashWindow(WindowOwner& owner);
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
