@@ -66,8 +66,8 @@ int main(int argc, char** argv)
            [&] {
                std::size_t n = 0;
                for (const Topic& topic : catalogue.topics())
-                   for (const SectionEntry& section : topic.sectionGenerators)
-                       n += section.generate().size();
+                   for (const SectionText& section : topic.sections)
+                       n += section.text().size();
                sink = n;
            },
            50, 2.0);

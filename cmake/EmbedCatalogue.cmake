@@ -1,60 +1,180 @@
-# Turns the section files under CONTENT_DIR into one C++ source (OUTPUT) that serves them as
-# UTF-16 literals. Each file holds a section's lines after the opening CR LF CR LF, one line per
-# line of the file; the last line is followed by one line feed, which is not part of the text.
+# Turns the text files under CONTENT_DIR into one C++ source (OUTPUT) that serves them as UTF-16
+# literals (the formats are described in catalogue/content/README.md):
+# - <topic>/Topic.txt: the topic's captions, title and classification label lines;
+# - <topic>/<Kind>.txt: one section of the topic; the files that exist are the topic's sections;
+# - tables/<Table>.txt: one laboratory table, its check box caption and its lines.
+# The script knows no topic, section kind or table by name: the generated code names them, and
+# the compiler rejects a folder or file name that is none of them.
 cmake_minimum_required(VERSION 3.25)
 
-set(topics I II III IV V VI VII VIII IX X XI XII XIII XIV XV)
-set(kinds Definition Examination TreatmentMeasures InpatientDuration TreatmentRequirements)
+# Reads a text file: LF line ends only, the last line ended by one line feed.
+function(read_text_file file out)
+    file(READ "${file}" text)
+    if(text MATCHES "\r")
+        message(FATAL_ERROR "${file}: carriage return in a content file; keep LF line ends")
+    endif()
+    string(LENGTH "${text}" length)
+    if(length GREATER 0)
+        math(EXPR last "${length} - 1")
+        string(SUBSTRING "${text}" ${last} 1 tail)
+        if(NOT tail STREQUAL "\n")
+            message(FATAL_ERROR "${file}: the last line must end with a line feed")
+        endif()
+    endif()
+    set(${out} "${text}" PARENT_SCOPE)
+endfunction()
 
-set(cases "")
-foreach(topic IN LISTS topics)
-    foreach(kind IN LISTS kinds)
-        set(file "${CONTENT_DIR}/${topic}/${kind}.txt")
-        if(NOT EXISTS "${file}")
-            if(kind STREQUAL "Definition" AND (topic STREQUAL "II" OR topic STREQUAL "III"))
-                continue()
-            endif()
-            message(FATAL_ERROR "Missing section file ${file}")
+# A C++ UTF-16 literal of text, whose lines (LF-ended, the last one included) are joined by CR LF.
+function(literal_of_lines text out)
+    string(LENGTH "${text}" length)
+    if(length GREATER 0)
+        math(EXPR last "${length} - 1")
+        string(SUBSTRING "${text}" 0 ${last} text)
+    endif()
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    string(REPLACE "\n" "\\r\\n\"\n            u\"" text "${text}")
+    set(${out} "u\"${text}\"sv" PARENT_SCOPE)
+endfunction()
+
+# A C++ UTF-16 literal of one line.
+function(literal_of_line text out)
+    string(REPLACE "\\" "\\\\" text "${text}")
+    string(REPLACE "\"" "\\\"" text "${text}")
+    set(${out} "u\"${text}\"sv" PARENT_SCOPE)
+endfunction()
+
+# Splits off the first line of text (without its line feed) into line; the rest goes to rest.
+# Done by position rather than as a CMake list, which would split the text at every ";".
+function(take_line text line rest)
+    string(FIND "${text}" "\n" end)
+    string(SUBSTRING "${text}" 0 ${end} first)
+    math(EXPR next "${end} + 1")
+    string(SUBSTRING "${text}" ${next} -1 others)
+    set(${line} "${first}" PARENT_SCOPE)
+    set(${rest} "${others}" PARENT_SCOPE)
+endfunction()
+
+# A line `key "value"`: the value is everything between the first and the last quote, so the
+# spaces at its ends are kept and visible.
+function(quoted_value file line key out)
+    string(FIND "${line}" "\"" open)
+    string(FIND "${line}" "\"" close REVERSE)
+    if(open LESS 0 OR close EQUAL open)
+        message(FATAL_ERROR "${file}: expected ${key} \"…\"; found: ${line}")
+    endif()
+    string(SUBSTRING "${line}" 0 ${open} head)
+    string(STRIP "${head}" head)
+    if(NOT head STREQUAL key)
+        message(FATAL_ERROR "${file}: expected ${key} \"…\"; found: ${line}")
+    endif()
+    math(EXPR from "${open} + 1")
+    math(EXPR count "${close} - ${from}")
+    string(SUBSTRING "${line}" ${from} ${count} value)
+    set(${out} "${value}" PARENT_SCOPE)
+endfunction()
+
+set(topics "")
+set(classifications "")
+set(sections "")
+set(tables "")
+
+file(GLOB entries LIST_DIRECTORIES true RELATIVE "${CONTENT_DIR}" "${CONTENT_DIR}/*")
+list(SORT entries)
+foreach(entry IN LISTS entries)
+    if(NOT IS_DIRECTORY "${CONTENT_DIR}/${entry}")
+        continue()
+    endif()
+
+    if(entry STREQUAL "tables")
+        file(GLOB table_files RELATIVE "${CONTENT_DIR}/tables" "${CONTENT_DIR}/tables/*.txt")
+        list(SORT table_files)
+        foreach(name IN LISTS table_files)
+            set(file "${CONTENT_DIR}/tables/${name}")
+            string(REGEX REPLACE "\\.txt$" "" table "${name}")
+            read_text_file("${file}" text)
+            take_line("${text}" first text)
+            quoted_value("${file}" "${first}" caption caption)
+            literal_of_line("${caption}" caption)
+            literal_of_lines("${text}" lines)
+            string(APPEND tables "    {LabTable::${table}, ${caption},\n     u\"\\r\\n\\r\\n\"\n     ${lines}},\n")
+        endforeach()
+        continue()
+    endif()
+
+    set(topic "${entry}")
+    set(identity "${CONTENT_DIR}/${topic}/Topic.txt")
+    if(NOT EXISTS "${identity}")
+        message(FATAL_ERROR "${CONTENT_DIR}/${topic} has no Topic.txt: every topic folder names its topic there")
+    endif()
+    read_text_file("${identity}" text)
+    set(fields "")
+    set(lines "")
+    foreach(key tab article title)
+        take_line("${text}" line text)
+        quoted_value("${identity}" "${line}" ${key} value)
+        literal_of_line("${value}" value)
+        string(APPEND fields "${value}, ")
+    endforeach()
+    while(NOT text STREQUAL "")
+        take_line("${text}" line text)
+        quoted_value("${identity}" "${line}" classification value)
+        literal_of_line("${value}" value)
+        string(APPEND lines "    ${value},\n")
+    endwhile()
+    string(APPEND classifications "constexpr std::u16string_view kClassification${topic}[] = {\n${lines}};\n")
+    string(APPEND topics "    {TopicId::${topic}, ${fields}kClassification${topic}},\n")
+
+    file(GLOB section_files RELATIVE "${CONTENT_DIR}/${topic}" "${CONTENT_DIR}/${topic}/*.txt")
+    list(SORT section_files)
+    foreach(name IN LISTS section_files)
+        if(name STREQUAL "Topic.txt")
+            continue()
         endif()
-        file(READ "${file}" text)
-        if(text MATCHES "\r")
-            message(FATAL_ERROR "${file}: carriage return in a section file; keep LF line ends")
-        endif()
-        string(LENGTH "${text}" length)
-        if(length GREATER 0)
-            math(EXPR last "${length} - 1")
-            string(SUBSTRING "${text}" ${last} 1 tail)
-            if(NOT tail STREQUAL "\n")
-                message(FATAL_ERROR "${file}: the last line must end with a line feed")
-            endif()
-            string(SUBSTRING "${text}" 0 ${last} text)
-        endif()
-        string(REPLACE "\\" "\\\\" text "${text}")
-        string(REPLACE "\"" "\\\"" text "${text}")
-        string(REPLACE "\n" "\\r\\n\"\n            u\"" text "${text}")
-        string(APPEND cases "    case key(TopicId::${topic}, SectionKind::${kind}):\n        return u\"${text}\"sv;\n")
+        string(REGEX REPLACE "\\.txt$" "" kind "${name}")
+        read_text_file("${CONTENT_DIR}/${topic}/${name}" text)
+        literal_of_lines("${text}" body)
+        string(APPEND sections "    {TopicId::${topic}, SectionKind::${kind},\n     ${body}},\n")
     endforeach()
 endforeach()
 
 set(source "// Generated from catalogue/content by cmake/EmbedCatalogue.cmake; edit the text files.
-#include \"tavremik/catalogue.h\"
+#include \"embeddedcontent.h\"
+
+#include <iterator>
 
 namespace tavremik {
 namespace {
 using namespace std::string_view_literals;
 
-constexpr int key(TopicId topic, SectionKind kind)
-{
-    return topicNumber(topic) * 8 + static_cast<int>(kind);
-}
+${classifications}
+constexpr TopicIdentity kTopics[] = {
+${topics}};
+static_assert(std::size(kTopics) == kTopicCount, \"catalogue/content needs a folder with its Topic.txt for every topic\");
+
+constexpr EmbeddedSection kSections[] = {
+${sections}};
+
+constexpr EmbeddedLabTable kLabTables[] = {
+${tables}};
+static_assert(std::size(kLabTables) == kLabTableCount,
+              \"catalogue/content/tables needs a file for every laboratory table\");
+
 }  // namespace
 
-std::u16string_view embeddedSectionBody(TopicId topic, SectionKind kind)
+std::span<const TopicIdentity> embeddedTopics()
 {
-    switch (key(topic, kind)) {
-${cases}    default:
-        return {};
-    }
+    return kTopics;
+}
+
+std::span<const EmbeddedSection> embeddedSections()
+{
+    return kSections;
+}
+
+std::span<const EmbeddedLabTable> embeddedLabTables()
+{
+    return kLabTables;
 }
 
 }  // namespace tavremik

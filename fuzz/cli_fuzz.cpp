@@ -4,8 +4,10 @@
 // whole article in it, --whole gives the topic's whole article, and the last of the --lab
 // tables ends it. --output goes only to names without a slash, so every file the tool writes
 // lands in the current folder, which scripts/fuzz makes a scratch folder.
-#include "cli.h"
+#include "tavremik/cli.h"
 #include "tavremik/compose.h"
+
+#include <QString>
 
 #include <cstddef>
 #include <cstdint>
@@ -17,6 +19,11 @@
 namespace {
 
 using namespace tavremik;
+
+std::string toUtf8(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
+}
 
 void require(bool condition)
 {
@@ -58,7 +65,7 @@ void checkArticle(const std::vector<std::string>& arguments, const std::string& 
         for (std::size_t from = 0;;) {
             const std::size_t comma = list.find(',', from);
             const std::optional<TopicId> topic = parseTopic(std::string_view(list).substr(from, comma - from));
-            require(topic && contains(out, catalogue.topic(*topic).wholeArticleGenerator()));
+            require(topic && contains(out, catalogue.topic(*topic).wholeArticle.text()));
             if (comma == std::string::npos)
                 break;
             from = comma + 1;
@@ -67,7 +74,7 @@ void checkArticle(const std::vector<std::string>& arguments, const std::string& 
     if (has(arguments, "--whole"))
         for (const std::string& value : valuesOf(arguments, "--topic")) {
             const std::optional<TopicId> topic = parseTopic(value);
-            require(topic && out.rfind(toUtf8(catalogue.topic(*topic).wholeArticleGenerator()), 0) == 0);
+            require(topic && out.rfind(toUtf8(catalogue.topic(*topic).wholeArticle.text()), 0) == 0);
         }
     int last = 0;
     for (const std::string& value : valuesOf(arguments, "--lab"))

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <string_view>
-#include <vector>
 
 namespace tavremik::ui {
 
@@ -22,8 +21,6 @@ struct TopicTabLayout {
     // Definition … TreatmentRequirements, then "Вся статья"; -1 where the topic has no such box.
     std::array<int, 6> boxTops;
     TwipsPoint button;
-    // Each entry starts a new line of the classification label.
-    std::vector<std::u16string_view> classificationLines;
 };
 
 // One topic box of the combine window, in topic order I … XV.

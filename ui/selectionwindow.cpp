@@ -139,7 +139,7 @@ void SelectionWindow::buildTopicTab(TopicId topic)
     const auto [classificationNumber, includeNumber] = labelNumbers(topic);
 
     QStringList lines;
-    for (auto line : layout.classificationLines)
+    for (auto line : builtInCatalogue().topic(topic).classificationLines)
         lines << fromCore(line);
     QLabel* classification = makeLabel(page, name("Label", classificationNumber), lines.join(QLatin1Char('\n')));
     classification->setWordWrap(true);

@@ -1,7 +1,6 @@
 #include "tavremik/articlefile.h"
 #include "tavremik/articlepieces.h"
 #include "tavremik/articlefilefaults.h"
-#include "tavremik/compose.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,6 +15,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -267,9 +267,16 @@ TEST(Windows1251, EveryByteIsOneCharacterAndComesBack)
 
 TEST(ArticleFile, EachSaveAndOpenAddsOneEmptyLine)
 {
-    const std::u16string composed =
-        appendLabTables(builtInCatalogue().topic(TopicId::IV).wholeArticleGenerator(), buildLabTables(),
-                        labTableBit(LabTable::BloodCount) | labTableBit(LabTable::Immunology));
+    // An article as the program composes one: the section opening, a title line, a heading, body
+    // lines with "·", "ё" and trailing spaces, and a table that ends in spaces without a line break.
+    const std::u16string composed = u"\r\n\r\n" + std::u16string(71, u' ') + u"ЦЕЛИАКИЯ\r\n\r\n"
+                                    u"          Обследование\r\n\r\n"
+                                    u"          ·  Общий анализ крови, включая тромбоциты;  \r\n"
+                                    u"          ·  Ещё раз через 2 недели.\r\n"
+                                    u"          \r\n\r\n" +
+                                    std::u16string(70, u' ') + u"ОБЩИЙ  АНАЛИЗ  КРОВИ\r\n\r\n" +
+                                    std::u16string(20, u' ') + u"СОЭ" + std::u16string(38, u' ') +
+                                    u"0 - 25 мм/ч\r\n" + std::u16string(20, u' ');
     QTemporaryDir dir;
     const QString path = dir.filePath(u"статья.txt"_qs);
     for (const QString& article : {QString::fromStdU16String(composed), QString()}) {

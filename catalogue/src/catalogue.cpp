@@ -1,38 +1,14 @@
 #include "tavremik/catalogue.h"
 
+#include "embeddedcontent.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <utility>
 
 namespace tavremik {
 namespace {
-
-struct TopicIdentity {
-    TopicId id;
-    std::u16string_view tabCaption;
-    std::u16string_view articleCaption;
-    std::u16string_view title;
-    int titleLineIndent;
-    bool periodHeadings;
-};
-
-constexpr TopicIdentity kIdentities[] = {
-    {TopicId::I, u"Рефлюкс-эзофагит", u"Гастроэзофагеальный рефлюкс с эзофагитом  ", u"ГАСТРОЭЗОФАГЕАЛЬНЫЙ  РЕФЛЮКС  С  ЭЗОФАГИТОМ", 70, true},
-    {TopicId::II, u"Язвы желудка и 12 п.к.", u"Язвы желудка и 12 п.к.", u"ЯЗВЫ ЖЕЛУДКА И 12 П.К.", 71, false},
-    {TopicId::III, u"Гастрит антрум- и фунд", u"Хронический гастрит антральный, фундальный.", u"ХРОНИЧЕСКИЙ ГАСТРИТ АНТРАЛЬНЫЙ, ФУНДАЛЬНЫЙ", 71, true},
-    {TopicId::IV, u"Целиакия", u"Целиакия", u"ЦЕЛИАКИЯ", 71, true},
-    {TopicId::V, u"Язвенный колит", u"Язвенный колит", u"ЯЗВЕННЫЙ КОЛИТ (НЕСПЕЦИФИЧЕСКИЙ) ", 70, false},
-    {TopicId::VI, u"Дивертикулярная б-нь", u"Дивертикулярная б-нь", u"ДИВЕРТИКУЛЯРНАЯ  БОЛЕЗНЬ", 71, true},
-    {TopicId::VII, u"С-м раздражённой кишки", u"С-м раздражённой кишки", u"СИНДРОМ  РАЗДРАЖЕННОГО  КИШЕЧНИКА (СРК)", 71, false},
-    {TopicId::VIII, u"Гепатиты    ", u"Гепатиты", u"ГЕПАТИТЫ", 71, false},
-    {TopicId::IX, u"Постхолецистэктомический с-м", u"Постхолецистэктомический синдром", u"ПОСТХОЛЕЦИСТЭКТОМИЧЕСКИЙ СИНДРОМ (ПХЭС)", 71, false},
-    {TopicId::X, u"Панкреатиты", u"Панкреатиты", u"ПАНКРЕАТИТЫ", 70, false},
-    {TopicId::XI, u"Дистрофии", u"Дистрофии", u"ДИСТРОФИИ", 71, true},
-    {TopicId::XII, u"Желчнокамен.  б-нь", u"Желчнокаменная болезнь", u"ЖЕЛЧНОКАМЕННАЯ БОЛЕЗНЬ", 71, false},
-    {TopicId::XIII, u"Холецистит", u"Холецистит", u"ХОЛЕЦИСТИТ", 71, true},
-    {TopicId::XIV, u"Фиброзы и циррозы", u"Фиброзы и циррозы", u"ФИБРОЗЫ  И  ЦИРРОЗЫ", 70, true},
-    {TopicId::XV, u"С-мы оперированного ж-ка", u"С-мы оперированного желудка", u"СИНДРОМЫ  ОПЕРИРОВАННОГО  ЖЕЛУДКА", 70, false},
-};
 
 constexpr std::string_view kRomanNumerals[] = {
     "I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X", "XI", "XII", "XIII", "XIV", "XV",
@@ -106,22 +82,35 @@ std::optional<SectionKind> parseSectionKind(std::string_view name)
     return std::nullopt;
 }
 
-bool topicHasSection(TopicId topic, SectionKind kind)
+std::u16string_view labTableCaption(LabTable table)
 {
-    return !(kind == SectionKind::Definition && (topic == TopicId::II || topic == TopicId::III));
+    for (const EmbeddedLabTable& embedded : embeddedLabTables()) {
+        if (embedded.table == table)
+            return embedded.caption;
+    }
+    return {};
 }
 
-std::size_t SectionGenerator::size() const
+std::u16string_view labTableText(LabTable table)
 {
-    return kSectionOpening.size() + embeddedSectionBody(topic_, kind_).size();
+    for (const EmbeddedLabTable& embedded : embeddedLabTables()) {
+        if (embedded.table == table)
+            return embedded.text;
+    }
+    return {};
 }
 
-void SectionGenerator::appendTo(std::u16string& out) const
+std::size_t SectionText::size() const
 {
-    out.append(kSectionOpening).append(embeddedSectionBody(topic_, kind_));
+    return kSectionOpening.size() + body_.size();
 }
 
-std::u16string SectionGenerator::operator()() const
+void SectionText::appendTo(std::u16string& out) const
+{
+    out.append(kSectionOpening).append(body_);
+}
+
+std::u16string SectionText::text() const
 {
     std::u16string text;
     text.reserve(size());
@@ -129,25 +118,21 @@ std::u16string SectionGenerator::operator()() const
     return text;
 }
 
-std::size_t WholeArticleGenerator::size() const
+std::size_t WholeArticleText::size() const
 {
     std::size_t total = 0;
-    for (SectionKind kind : kSectionKinds) {
-        if (topicHasSection(topic_, kind))
-            total += SectionGenerator(topic_, kind).size();
-    }
+    for (const SectionText& section : sections_)
+        total += section.size();
     return total;
 }
 
-void WholeArticleGenerator::appendTo(std::u16string& out) const
+void WholeArticleText::appendTo(std::u16string& out) const
 {
-    for (SectionKind kind : kSectionKinds) {
-        if (topicHasSection(topic_, kind))
-            SectionGenerator(topic_, kind).appendTo(out);
-    }
+    for (const SectionText& section : sections_)
+        section.appendTo(out);
 }
 
-std::u16string WholeArticleGenerator::operator()() const
+std::u16string WholeArticleText::text() const
 {
     std::u16string article;
     article.reserve(size());
@@ -155,47 +140,39 @@ std::u16string WholeArticleGenerator::operator()() const
     return article;
 }
 
-bool Topic::hasSection(SectionKind kind) const
+const SectionText* Topic::section(SectionKind kind) const
 {
-    return topicHasSection(id, kind);
-}
-
-std::u16string_view Topic::heading(SectionKind kind) const
-{
-    switch (kind) {
-    case SectionKind::Definition:
-        // topics I and V indent their Definition heading by one more space
-        return (id == TopicId::I || id == TopicId::V) ? u" Определение" : u"Определение";
-    case SectionKind::InpatientDuration:
-        return periodHeadings ? u"Продолжительность стационарного лечения."
-                              : u"Продолжительность стационарного лечения";
-    case SectionKind::TreatmentRequirements:
-        return periodHeadings ? u"Требования к результатам лечения." : u"Требования к результатам лечения";
-    default:
-        return sectionCaption(kind);
+    for (const SectionText& section : sections) {
+        if (section.kind() == kind)
+            return &section;
     }
-}
-
-std::u16string Topic::titleLine() const
-{
-    // the stored title omits the space that a 71-space title line begins with
-    std::u16string line(static_cast<std::size_t>(titleLineIndent), u' ');
-    line.append(title);
-    return line;
+    return nullptr;
 }
 
 ProtocolCatalogue::ProtocolCatalogue()
 {
-    topics_.reserve(kTopicCount);
-    for (const TopicIdentity& identity : kIdentities) {
-        std::vector<SectionEntry> sections;
-        for (SectionKind kind : kSectionKinds) {
-            if (topicHasSection(identity.id, kind))
-                sections.push_back({kind, SectionGenerator(identity.id, kind)});
-        }
-        topics_.push_back(Topic{identity.id, identity.tabCaption, identity.articleCaption, identity.title,
-                                std::move(sections), WholeArticleGenerator(identity.id),
-                                identity.titleLineIndent, identity.periodHeadings});
+    // The build embeds the files in the order it found them; here they take catalogue order. The
+    // sections a topic has are the section files its folder holds.
+    std::vector<EmbeddedSection> found(embeddedSections().begin(), embeddedSections().end());
+    std::sort(found.begin(), found.end(), [](const EmbeddedSection& a, const EmbeddedSection& b) {
+        return std::pair(a.topic, a.kind) < std::pair(b.topic, b.kind);
+    });
+    sections_.reserve(found.size());
+    for (const EmbeddedSection& section : found)
+        sections_.emplace_back(section.kind, section.body);
+
+    std::vector<TopicIdentity> identities(embeddedTopics().begin(), embeddedTopics().end());
+    std::sort(identities.begin(), identities.end(),
+              [](const TopicIdentity& a, const TopicIdentity& b) { return a.id < b.id; });
+    topics_.reserve(identities.size());
+    std::size_t first = 0;
+    for (const TopicIdentity& identity : identities) {
+        std::size_t end = first;
+        while (end < found.size() && found[end].topic == identity.id)
+            ++end;
+        const std::span<const SectionText> sections(sections_.data() + first, end - first);
+        topics_.push_back(Topic{identity, sections, WholeArticleText(sections)});
+        first = end;
     }
 }
 
@@ -203,6 +180,11 @@ const ProtocolCatalogue& builtInCatalogue()
 {
     static const ProtocolCatalogue catalogue;
     return catalogue;
+}
+
+bool topicHasSection(TopicId topic, SectionKind kind)
+{
+    return builtInCatalogue().topic(topic).hasSection(kind);
 }
 
 }  // namespace tavremik

@@ -168,8 +168,8 @@ std::vector<CatalogueMatch> searchCatalogue(const ProtocolCatalogue& catalogue,
     // lines that hold it.
     const TextMatcher& first = matchers.front();
     for (const Topic& topic : catalogue.topics()) {
-        for (const SectionEntry& section : topic.sectionGenerators) {
-            const std::u16string_view body = embeddedSectionBody(topic.id, section.kind);
+        for (const SectionText& section : topic.sections) {
+            const std::u16string_view body = section.body();
             int line = 3;  // the body follows the section opening's two empty lines
             std::size_t lineStart = 0;
             for (std::size_t at = first.findNext(body, 0); at != kNotFound;) {
@@ -188,7 +188,7 @@ std::vector<CatalogueMatch> searchCatalogue(const ProtocolCatalogue& catalogue,
                 const bool all = std::all_of(matchers.begin() + 1, matchers.end(),
                                              [&](const TextMatcher& m) { return m.occursIn(text); });
                 if (all) {
-                    matches.push_back({topic.id, section.kind, line, text});
+                    matches.push_back({topic.id, section.kind(), line, text});
                 }
                 at = lineEnd >= body.size() ? kNotFound : first.findNext(body, lineEnd);
             }

@@ -2,66 +2,62 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 namespace tavremik {
 namespace {
 
-struct IdentityCase {
-    TopicId id;
-    std::u16string_view tabCaption;
-    std::u16string_view articleCaption;
-    std::u16string_view titleLineText;  // the title line without its 70-space title indent
-    bool periodHeadings;
-};
-
-class TopicIdentity : public testing::TestWithParam<IdentityCase> {};
-
-TEST_P(TopicIdentity, CaptionsTitleAndHeadingsAreExact)
+// What a window or the tool shows as a line of text: no line break, no control character and no
+// lone half of a surrogate pair, which Qt's UTF-8 would write as "?".
+::testing::AssertionResult isOneLine(std::u16string_view text)
 {
-    const IdentityCase& c = GetParam();
-    const Topic& topic = builtInCatalogue().topic(c.id);
-    EXPECT_EQ(topic.id, c.id);
-    EXPECT_EQ(topic.tabCaption, c.tabCaption);
-    EXPECT_EQ(topic.articleCaption, c.articleCaption);
-    EXPECT_EQ(topic.titleLine(), std::u16string(70, u' ') + std::u16string(c.titleLineText));
-
-    const std::u16string_view suffix = c.periodHeadings ? u"." : u"";
-    EXPECT_EQ(topic.heading(SectionKind::InpatientDuration),
-              u"Продолжительность стационарного лечения" + std::u16string(suffix));
-    EXPECT_EQ(topic.heading(SectionKind::TreatmentRequirements),
-              u"Требования к результатам лечения" + std::u16string(suffix));
-    EXPECT_EQ(topic.heading(SectionKind::Examination), u"Обследование");
-    EXPECT_EQ(topic.heading(SectionKind::TreatmentMeasures), u"Характеристика лечебных мероприятий");
-    const bool indentedDefinition = c.id == TopicId::I || c.id == TopicId::V;
-    EXPECT_EQ(topic.heading(SectionKind::Definition), indentedDefinition ? u" Определение" : u"Определение");
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] < 0x20 || text[i] == 0x7F || (text[i] >= 0xD800 && text[i] <= 0xDFFF))
+            return ::testing::AssertionFailure() << "character " << i << " is U+" << std::hex << int(text[i]);
+    }
+    return ::testing::AssertionSuccess();
 }
 
-// Captions and titles as the windows and articles show them; trailing and doubled spaces count.
-INSTANTIATE_TEST_SUITE_P(
-    AllTopics, TopicIdentity,
-    testing::Values(
-        IdentityCase{TopicId::I, u"Рефлюкс-эзофагит", u"Гастроэзофагеальный рефлюкс с эзофагитом  ",
-                     u"ГАСТРОЭЗОФАГЕАЛЬНЫЙ  РЕФЛЮКС  С  ЭЗОФАГИТОМ", true},
-        IdentityCase{TopicId::II, u"Язвы желудка и 12 п.к.", u"Язвы желудка и 12 п.к.", u" ЯЗВЫ ЖЕЛУДКА И 12 П.К.",
-                     false},
-        IdentityCase{TopicId::III, u"Гастрит антрум- и фунд", u"Хронический гастрит антральный, фундальный.",
-                     u" ХРОНИЧЕСКИЙ ГАСТРИТ АНТРАЛЬНЫЙ, ФУНДАЛЬНЫЙ", true},
-        IdentityCase{TopicId::IV, u"Целиакия", u"Целиакия", u" ЦЕЛИАКИЯ", true},
-        IdentityCase{TopicId::V, u"Язвенный колит", u"Язвенный колит", u"ЯЗВЕННЫЙ КОЛИТ (НЕСПЕЦИФИЧЕСКИЙ) ", false},
-        IdentityCase{TopicId::VI, u"Дивертикулярная б-нь", u"Дивертикулярная б-нь", u" ДИВЕРТИКУЛЯРНАЯ  БОЛЕЗНЬ",
-                     true},
-        IdentityCase{TopicId::VII, u"С-м раздражённой кишки", u"С-м раздражённой кишки",
-                     u" СИНДРОМ  РАЗДРАЖЕННОГО  КИШЕЧНИКА (СРК)", false},
-        IdentityCase{TopicId::VIII, u"Гепатиты    ", u"Гепатиты", u" ГЕПАТИТЫ", false},
-        IdentityCase{TopicId::IX, u"Постхолецистэктомический с-м", u"Постхолецистэктомический синдром",
-                     u" ПОСТХОЛЕЦИСТЭКТОМИЧЕСКИЙ СИНДРОМ (ПХЭС)", false},
-        IdentityCase{TopicId::X, u"Панкреатиты", u"Панкреатиты", u"ПАНКРЕАТИТЫ", false},
-        IdentityCase{TopicId::XI, u"Дистрофии", u"Дистрофии", u" ДИСТРОФИИ", true},
-        IdentityCase{TopicId::XII, u"Желчнокамен.  б-нь", u"Желчнокаменная болезнь", u" ЖЕЛЧНОКАМЕННАЯ БОЛЕЗНЬ", false},
-        IdentityCase{TopicId::XIII, u"Холецистит", u"Холецистит", u" ХОЛЕЦИСТИТ", true},
-        IdentityCase{TopicId::XIV, u"Фиброзы и циррозы", u"Фиброзы и циррозы", u"ФИБРОЗЫ  И  ЦИРРОЗЫ", true},
-        IdentityCase{TopicId::XV, u"С-мы оперированного ж-ка", u"С-мы оперированного желудка",
-                     u"СИНДРОМЫ  ОПЕРИРОВАННОГО  ЖЕЛУДКА", false}),
-    [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(romanNumeral(info.param.id)); });
+// Each topic's Topic.txt names it; a file copied into the wrong folder, or one left half filled
+// in, shows here.
+TEST(TopicIdentity, EveryTopicHasItsCaptionsTitleAndClassification)
+{
+    for (const Topic& topic : builtInCatalogue().topics()) {
+        const std::string roman(romanNumeral(topic.id));
+        SCOPED_TRACE("catalogue/content/" + roman + "/Topic.txt");
+        for (const std::u16string_view text : {topic.tabCaption, topic.articleCaption, topic.title}) {
+            EXPECT_FALSE(text.empty());
+            EXPECT_TRUE(isOneLine(text));
+        }
+        ASSERT_FALSE(topic.classificationLines.empty());
+        // The label opens with the topic's own numeral: "IV.Международная классификация болезней (МКБ-10)".
+        const std::u16string opening(roman.begin(), roman.end());
+        EXPECT_EQ(topic.classificationLines.front(), opening + u".Международная классификация болезней (МКБ-10)");
+        for (const std::u16string_view line : topic.classificationLines) {
+            EXPECT_FALSE(line.empty());
+            EXPECT_TRUE(isOneLine(line));
+        }
+    }
+}
+
+TEST(LabTables, EveryTableHasItsCaptionAndText)
+{
+    for (int n = 1; n <= kLabTableCount; ++n) {
+        const auto table = static_cast<LabTable>(n);
+        SCOPED_TRACE("table " + std::to_string(n));
+        EXPECT_FALSE(labTableCaption(table).empty());
+        EXPECT_TRUE(isOneLine(labTableCaption(table)));
+        const std::u16string_view text = labTableText(table);
+        ASSERT_GT(text.size(), 4u);
+        EXPECT_EQ(text.substr(0, 4), u"\r\n\r\n") << "a table opens like a section";
+        for (std::size_t at = 4, end = 0; at <= text.size(); at = end + 2) {
+            end = std::min(text.find(u"\r\n", at), text.size());
+            EXPECT_TRUE(isOneLine(text.substr(at, end - at))) << "at " << at;
+        }
+    }
+}
 
 TEST(ProtocolCatalogue, TopicsAndSectionsComeInCatalogueOrder)
 {
@@ -72,22 +68,25 @@ TEST(ProtocolCatalogue, TopicsAndSectionsComeInCatalogueOrder)
         EXPECT_EQ(topicNumber(topic.id), n);
         const bool noDefinition = topic.id == TopicId::II || topic.id == TopicId::III;
         std::vector<SectionKind> kinds;
-        for (const SectionEntry& s : topic.sectionGenerators)
-            kinds.push_back(s.kind);
+        for (const SectionText& s : topic.sections)
+            kinds.push_back(s.kind());
         std::vector<SectionKind> expected(kSectionKinds.begin() + (noDefinition ? 1 : 0), kSectionKinds.end());
         EXPECT_EQ(kinds, expected) << "topic " << romanNumeral(topic.id);
     }
 }
 
+// The title line is 70 spaces and the title, or 71 where the title is set off by one more.
 TEST(ProtocolCatalogue, FirstSectionCarriesTheTitleLineAndOthersDoNot)
 {
     for (const Topic& topic : builtInCatalogue().topics()) {
-        for (std::size_t i = 0; i < topic.sectionGenerators.size(); ++i) {
-            const std::u16string text = topic.sectionGenerators[i].generate();
-            const std::u16string title = u"\r\n\r\n" + topic.titleLine() + u"\r\n";
-            EXPECT_EQ(text.rfind(title, 0) == 0, i == 0)
-                << "topic " << romanNumeral(topic.id) << " section " << sectionKindName(topic.sectionGenerators[i].kind);
-            EXPECT_EQ(text, topic.sectionGenerators[i].generate()) << "a generator gives the same text every call";
+        for (std::size_t i = 0; i < topic.sections.size(); ++i) {
+            const std::u16string text = topic.sections[i].text();
+            const std::u16string title = std::u16string(topic.title) + u"\r\n";
+            const bool titled = text.rfind(u"\r\n\r\n" + std::u16string(70, u' ') + title, 0) == 0 ||
+                                text.rfind(u"\r\n\r\n" + std::u16string(71, u' ') + title, 0) == 0;
+            EXPECT_EQ(titled, i == 0) << "topic " << romanNumeral(topic.id) << " section "
+                                      << sectionKindName(topic.sections[i].kind());
+            EXPECT_EQ(text, topic.sections[i].text()) << "a section gives the same text every call";
         }
     }
 }

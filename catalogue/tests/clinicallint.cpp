@@ -1,6 +1,6 @@
 #include "clinicallint.h"
 
-#include "tavremik/compose.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <functional>

@@ -22,7 +22,7 @@ struct Finding {
     std::string message(TopicId topic, SectionKind kind) const;
 };
 
-// Every rule that fails on the section text (the form a SectionGenerator returns).
+// Every rule that fails on the section text (the form a SectionText gives).
 std::vector<Finding> lintSection(TopicId topic, SectionKind kind, std::u16string_view text);
 
 // The names of all rules, in table order.

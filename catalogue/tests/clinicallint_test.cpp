@@ -1,7 +1,6 @@
 #include "clinicallint.h"
 #include "sectioncases.h"
 
-#include "tavremik/compose.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +19,7 @@ TEST_P(ClinicalLint, SectionKeepsEveryRule)
 {
     const SectionCase& c = GetParam();
     std::string report;
-    for (const Finding& f : lintSection(c.topic, c.kind, SectionGenerator(c.topic, c.kind)())) {
+    for (const Finding& f : lintSection(c.topic, c.kind, sectioncases::sectionText(c))) {
         report += "\n  " + f.message(c.topic, c.kind);
     }
     EXPECT_TRUE(report.empty()) << report;

@@ -1,6 +1,6 @@
 #include "outline.h"
 
-#include "tavremik/compose.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <cctype>
@@ -16,6 +16,43 @@ constexpr int kBodyIndent = 10;
 constexpr int kTitleIndent = 70; // 71 where the line text begins with a space
 constexpr int kSubtitleIndent = 110;
 constexpr std::size_t kMaxBodyLine = 105;
+
+// Each marker kind: its block letter in the notation, its name in "markers", and its marker where
+// that is fixed (numbers and letters count on from item to item).
+struct MarkerSpelling {
+    MarkerKind kind;
+    char letter;
+    std::string_view name;
+    std::u16string_view marker;
+};
+
+constexpr MarkerSpelling kMarkerSpellings[] = {
+    {MarkerKind::Bullet, 'B', "bullet", u"\u00B7"},
+    {MarkerKind::Dash, 'D', "dash", u"-"},
+    {MarkerKind::Number, 'N', "number", {}},
+    {MarkerKind::Letter, 'L', "letter", {}},
+    {MarkerKind::Plus, 'C', "plus", u"+"},
+};
+
+const MarkerSpelling* spellingOf(MarkerKind kind)
+{
+    for (const MarkerSpelling& spelling : kMarkerSpellings) {
+        if (spelling.kind == kind) {
+            return &spelling;
+        }
+    }
+    return nullptr;
+}
+
+const MarkerSpelling* spellingByLetter(char letter)
+{
+    for (const MarkerSpelling& spelling : kMarkerSpellings) {
+        if (spelling.letter == letter) {
+            return &spelling;
+        }
+    }
+    return nullptr;
+}
 
 // ---------------------------------------------------------------------------------------------
 // Reading the notation
@@ -291,26 +328,10 @@ class ElementReader {
             e.count = e.lines = number();
         } else if (kw == "E") {
             e.kind = ElementKind::EmptyIndent;
-        } else if (kw.size() == 1 && std::string_view("BDNLCI").find(kw[0]) != std::string_view::npos) {
+        } else if (kw.size() == 1 && (kw == "I" || spellingByLetter(kw[0]) != nullptr)) {
             e.kind = kw == "I" ? ElementKind::Alternatives : ElementKind::Items;
-            switch (kw[0]) {
-            case 'B':
-                e.marker = MarkerKind::Bullet;
-                break;
-            case 'D':
-                e.marker = MarkerKind::Dash;
-                break;
-            case 'N':
-                e.marker = MarkerKind::Number;
-                break;
-            case 'L':
-                e.marker = MarkerKind::Letter;
-                break;
-            case 'C':
-                e.marker = MarkerKind::Plus;
-                break;
-            default:
-                break;
+            if (e.kind == ElementKind::Items) {
+                e.marker = spellingByLetter(kw[0])->kind;
             }
             e.count = number();
             e.lines = lineCount().value_or(e.count);
@@ -413,16 +434,11 @@ class ElementReader {
 
 std::optional<MarkerKind> markerByName(const std::string& name)
 {
-    if (name == "bullet")
-        return MarkerKind::Bullet;
-    if (name == "dash")
-        return MarkerKind::Dash;
-    if (name == "number")
-        return MarkerKind::Number;
-    if (name == "letter")
-        return MarkerKind::Letter;
-    if (name == "plus")
-        return MarkerKind::Plus;
+    for (const MarkerSpelling& spelling : kMarkerSpellings) {
+        if (spelling.name == name) {
+            return spelling.kind;
+        }
+    }
     return std::nullopt;
 }
 
@@ -465,35 +481,21 @@ std::string spacesWord(int n)
 std::u16string markerText(const Element& e, int item)
 {
     switch (e.marker) {
-    case MarkerKind::Bullet:
-        return u"\u00B7";
-    case MarkerKind::Dash:
-        return u"-";
-    case MarkerKind::Plus:
-        return u"+";
     case MarkerKind::Number:
         return fromUtf8(std::to_string(e.from + item - 1)) + u".";
     case MarkerKind::Letter: {
         const char16_t first = e.capitals ? u'\u0410' : u'\u0430';
         return std::u16string(1, static_cast<char16_t>(first + item - 1)) + u")";
     }
+    default:
+        return std::u16string(spellingOf(e.marker)->marker);
     }
-    return {};
 }
 
 // The marker at the start of text if it is one of this block's kind, whatever its value.
 std::optional<std::size_t> markerLength(const Element& e, std::u16string_view text)
 {
-    if (text.empty()) {
-        return std::nullopt;
-    }
     switch (e.marker) {
-    case MarkerKind::Bullet:
-        return text[0] == u'\u00B7' ? std::optional<std::size_t>(1) : std::nullopt;
-    case MarkerKind::Dash:
-        return text[0] == u'-' ? std::optional<std::size_t>(1) : std::nullopt;
-    case MarkerKind::Plus:
-        return text[0] == u'+' ? std::optional<std::size_t>(1) : std::nullopt;
     case MarkerKind::Number: {
         std::size_t i = 0;
         while (i < text.size() && text[i] >= u'0' && text[i] <= u'9') {
@@ -509,8 +511,11 @@ std::optional<std::size_t> markerLength(const Element& e, std::u16string_view te
             return 2;
         }
         return std::nullopt;
+    default: {
+        const std::u16string_view marker = spellingOf(e.marker)->marker;
+        return text.starts_with(marker) ? std::optional<std::size_t>(marker.size()) : std::nullopt;
     }
-    return std::nullopt;
+    }
 }
 
 // Whether an unmarked line begins like a list item of any kind.
@@ -1062,7 +1067,7 @@ std::vector<std::u16string_view> splitLines(std::u16string_view body)
 
 std::string Element::describe() const
 {
-    auto counted = [this](const char* letter) {
+    auto counted = [this](std::string_view letter) {
         std::string s = std::string(letter) + " " + std::to_string(count);
         if (lines != count) {
             s += " (" + std::to_string(lines) + ")";
@@ -1085,18 +1090,7 @@ std::string Element::describe() const
     case ElementKind::Alternatives:
         return counted("I") + " at " + std::to_string(indent);
     case ElementKind::Items:
-        switch (marker) {
-        case MarkerKind::Bullet:
-            return counted("B");
-        case MarkerKind::Dash:
-            return counted("D");
-        case MarkerKind::Number:
-            return counted("N");
-        case MarkerKind::Letter:
-            return counted("L");
-        case MarkerKind::Plus:
-            return counted("C");
-        }
+        return counted(std::string(1, spellingOf(marker)->letter));
     }
     return "?";
 }

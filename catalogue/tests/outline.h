@@ -85,7 +85,7 @@ struct CheckResult {
     std::string message() const;
 };
 
-// Walks a section text (the form a SectionGenerator returns) against its outline. title is the
+// Walks a section text (the form a SectionText gives) against its outline. title is the
 // topic's title as the catalogue holds it: the title line is the outline's 70 or 71 spaces and the
 // title. Reports the first deviation.
 CheckResult checkSection(const TopicOutline& topic, const SectionOutline& section, std::u16string_view title,

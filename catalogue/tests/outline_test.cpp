@@ -1,7 +1,6 @@
 #include "outline.h"
 #include "sectioncases.h"
 #include "tavremik/catalogue.h"
-#include "tavremik/compose.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +43,7 @@ const LoadedOutline& outlineOf(TopicId topic)
 using tavremik::sectioncases::allSections;
 using tavremik::sectioncases::SectionCase;
 using tavremik::sectioncases::sectionName;
+using tavremik::sectioncases::sectionText;
 
 class SectionOutlineTest : public testing::TestWithParam<SectionCase> {};
 
@@ -56,47 +56,43 @@ TEST_P(SectionOutlineTest, TextFollowsItsOutline)
     ASSERT_NE(section, nullptr) << romanNumeral(c.topic) << ".outline has no section " << sectionKindName(c.kind);
 
     const Topic& topic = builtInCatalogue().topic(c.topic);
-    const CheckResult result = checkSection(loaded.outline, *section, topic.title, SectionGenerator(c.topic, c.kind)());
+    const CheckResult result = checkSection(loaded.outline, *section, topic.title, sectionText(c));
     EXPECT_TRUE(result.ok) << result.message();
 }
 
-// The outline files and the catalogue's topic table are written apart; their headings and title
-// indents must agree.
-TEST_P(SectionOutlineTest, HeadMatchesTheTopicTable)
+// The title block stands at the head of a topic's first section and nowhere else.
+TEST_P(SectionOutlineTest, OnlyTheFirstSectionHasATitleBlock)
 {
     const SectionCase& c = GetParam();
     const LoadedOutline& loaded = outlineOf(c.topic);
     ASSERT_TRUE(loaded.error.empty()) << loaded.error;
     const SectionOutline* section = loaded.outline.section(c.kind);
     ASSERT_NE(section, nullptr);
-    const Topic& topic = builtInCatalogue().topic(c.topic);
-
     ASSERT_FALSE(section->head.empty());
-    EXPECT_EQ(toUtf8(section->head.back().text), toUtf8(topic.heading(c.kind)));
-    const bool first = topic.sectionGenerators.front().kind == c.kind;
-    const bool hasTitle = section->head.front().kind == ElementKind::Title;
-    EXPECT_EQ(hasTitle, first);
-    if (hasTitle) {
-        EXPECT_EQ(section->head.front().indent, topic.titleLineIndent);
-    }
+    const bool first = builtInCatalogue().topic(c.topic).sections.front().kind() == c.kind;
+    EXPECT_EQ(section->head.front().kind == ElementKind::Title, first);
 }
 
 INSTANTIATE_TEST_SUITE_P(Catalogue, SectionOutlineTest, testing::ValuesIn(allSections()), sectionName);
 
+// The section files of a topic's folder are its sections; its outline lists the sections it must
+// have, so a lost or stray file is named here.
 TEST(OutlineFiles, HoldExactlyTheCatalogueSections)
 {
     for (const Topic& topic : builtInCatalogue().topics()) {
         const LoadedOutline& loaded = outlineOf(topic.id);
         ASSERT_TRUE(loaded.error.empty()) << loaded.error;
-        std::vector<SectionKind> kinds;
+        const std::string folder = "catalogue/content/" + std::string(romanNumeral(topic.id)) + "/";
         for (const SectionOutline& s : loaded.outline.sections) {
-            kinds.push_back(s.kind);
+            EXPECT_TRUE(topic.hasSection(s.kind))
+                << folder << sectionKindName(s.kind) << ".txt is missing: " << romanNumeral(topic.id)
+                << ".outline lists the section";
         }
-        std::vector<SectionKind> expected;
-        for (const SectionEntry& entry : topic.sectionGenerators) {
-            expected.push_back(entry.kind);
+        for (const SectionText& s : topic.sections) {
+            EXPECT_NE(loaded.outline.section(s.kind()), nullptr)
+                << folder << sectionKindName(s.kind()) << ".txt is a section that " << romanNumeral(topic.id)
+                << ".outline does not list";
         }
-        EXPECT_EQ(kinds, expected) << "topic " << romanNumeral(topic.id);
     }
 }
 
@@ -111,7 +107,7 @@ TEST(CatalogueLayout, IndentCensus)
     std::map<int, std::vector<std::string>> places;
     std::vector<std::string> endingInSpace;
     for (const SectionCase& c : allSections()) {
-        const std::u16string text = SectionGenerator(c.topic, c.kind)();
+        const std::u16string text = sectionText(c);
         const std::string where = std::string(romanNumeral(c.topic)) + " " + std::string(sectionKindName(c.kind));
         std::size_t pos = 4; // after the section opening
         int lineNo = 1;
@@ -154,10 +150,10 @@ TEST(CatalogueLayout, WholeArticleIsItsSectionsJoined)
 {
     for (const Topic& topic : builtInCatalogue().topics()) {
         std::u16string joined;
-        for (const SectionEntry& entry : topic.sectionGenerators) {
-            joined += entry.generate();
+        for (const SectionText& entry : topic.sections) {
+            joined += entry.text();
         }
-        EXPECT_EQ(topic.wholeArticleGenerator(), joined) << "topic " << romanNumeral(topic.id);
+        EXPECT_EQ(topic.wholeArticle.text(), joined) << "topic " << romanNumeral(topic.id);
     }
 }
 

@@ -21,11 +21,17 @@ inline std::vector<SectionCase> allSections()
 {
     std::vector<SectionCase> cases;
     for (const Topic& topic : builtInCatalogue().topics()) {
-        for (const SectionEntry& entry : topic.sectionGenerators) {
-            cases.push_back({topic.id, entry.kind});
+        for (const SectionText& entry : topic.sections) {
+            cases.push_back({topic.id, entry.kind()});
         }
     }
     return cases;
+}
+
+// The section's text as the catalogue gives it.
+inline std::u16string sectionText(const SectionCase& c)
+{
+    return builtInCatalogue().topic(c.topic).section(c.kind)->text();
 }
 
 inline void PrintTo(const SectionCase& c, std::ostream* os)

@@ -29,19 +29,23 @@ ComposedArticle composeTopicArticle(const ProtocolCatalogue& catalogue, const La
                                     const TopicComposeRequest& request)
 {
     const Topic& topic = catalogue.topic(request.topic);
-    // "Вся статья" wins over section ticks, which the window keeps while the boxes are disabled
-    const auto included = [&](const SectionEntry& section) {
-        return request.wholeArticle || request.sections.test(static_cast<std::size_t>(section.kind));
-    };
-    std::size_t size = labTablesSize(tables, request.labTables);
-    for (const SectionEntry& section : topic.sectionGenerators)
-        size += included(section) ? section.generate.size() : 0;
-
     ComposedArticle article{std::u16string(topic.articleCaption), {}};
-    article.text.reserve(size);
-    for (const SectionEntry& section : topic.sectionGenerators) {
-        if (included(section))
-            section.generate.appendTo(article.text);
+    // "Вся статья" wins over section ticks, which the window keeps while the boxes are disabled
+    if (request.wholeArticle) {
+        article.text.reserve(topic.wholeArticle.size() + labTablesSize(tables, request.labTables));
+        topic.wholeArticle.appendTo(article.text);
+    } else {
+        const auto ticked = [&](const SectionText& section) {
+            return request.sections.test(static_cast<std::size_t>(section.kind()));
+        };
+        std::size_t size = labTablesSize(tables, request.labTables);
+        for (const SectionText& section : topic.sections)
+            size += ticked(section) ? section.size() : 0;
+        article.text.reserve(size);
+        for (const SectionText& section : topic.sections) {
+            if (ticked(section))
+                section.appendTo(article.text);
+        }
     }
     article.text = appendLabTables(std::move(article.text), tables, request.labTables);
     return article;
@@ -55,13 +59,13 @@ std::u16string composeCombinedArticle(const ProtocolCatalogue& catalogue, const 
     };
     std::size_t size = labTablesSize(tables, labTables);
     for (const Topic& topic : catalogue.topics())
-        size += ticked(topic) ? topic.wholeArticleGenerator.size() : 0;
+        size += ticked(topic) ? topic.wholeArticle.size() : 0;
 
     std::u16string article;
     article.reserve(size);
     for (const Topic& topic : catalogue.topics()) {
         if (ticked(topic))
-            topic.wholeArticleGenerator.appendTo(article);
+            topic.wholeArticle.appendTo(article);
     }
     return appendLabTables(std::move(article), tables, labTables);
 }

@@ -18,7 +18,7 @@ const LabTableTexts& tables()
 
 std::u16string section(TopicId topic, SectionKind kind)
 {
-    return SectionGenerator(topic, kind)();
+    return catalogue().topic(topic).section(kind)->text();
 }
 
 TopicComposeRequest request(TopicId topic, std::initializer_list<SectionKind> kinds, bool whole = false,
@@ -30,9 +30,9 @@ TopicComposeRequest request(TopicId topic, std::initializer_list<SectionKind> ki
     return r;
 }
 
-std::u16string headingLine(TopicId topic, SectionKind kind)
+std::u16string headingLine(std::u16string_view heading)
 {
-    return std::u16string(10, u' ') + std::u16string(catalogue().topic(topic).heading(kind));
+    return std::u16string(10, u' ') + std::u16string(heading);
 }
 
 TEST(composeTopicArticle, NothingTickedGivesTheCaptionAndAnEmptyText)
@@ -61,7 +61,7 @@ TEST(composeTopicArticle, AnArticleWithoutItsFirstSectionOpensWithTwoEmptyLinesA
 {
     const std::u16string text =
         composeTopicArticle(catalogue(), tables(), request(TopicId::XI, {SectionKind::TreatmentRequirements})).text;
-    const std::u16string opening = u"\r\n\r\n" + headingLine(TopicId::XI, SectionKind::TreatmentRequirements);
+    const std::u16string opening = u"\r\n\r\n" + headingLine(u"Требования к результатам лечения.");
     EXPECT_EQ(text.substr(0, opening.size() + 2), opening + u"\r\n");
     EXPECT_EQ(text.find(catalogue().topic(TopicId::XI).title), std::u16string::npos) << "no title line";
 }
@@ -70,13 +70,13 @@ TEST(composeTopicArticle, WholeArticleWinsOverSectionTicks)
 {
     for (const Topic& topic : catalogue().topics()) {
         TopicComposeRequest all{topic.id, {}, false, {}};
-        for (const SectionEntry& s : topic.sectionGenerators)
-            all.sections |= sectionBit(s.kind);
+        for (const SectionText& s : topic.sections)
+            all.sections |= sectionBit(s.kind());
         const std::u16string joined = composeTopicArticle(catalogue(), tables(), all).text;
         const auto whole = request(topic.id, {SectionKind::Examination}, true, labTableBit(LabTable::BloodCount));
         EXPECT_EQ(composeTopicArticle(catalogue(), tables(), whole).text, joined + tables().text(LabTable::BloodCount))
             << "topic " << romanNumeral(topic.id);
-        EXPECT_EQ(joined, topic.wholeArticleGenerator()) << "topic " << romanNumeral(topic.id);
+        EXPECT_EQ(joined, topic.wholeArticle.text()) << "topic " << romanNumeral(topic.id);
     }
 }
 
@@ -102,7 +102,7 @@ TEST(composeTopicArticle, TopicTwoTreatmentMeasuresEndsWithTheTenSpaceLine)
                             request(TopicId::II, {SectionKind::TreatmentMeasures, SectionKind::InpatientDuration}))
             .text;
     const std::u16string boundary =
-        u"\r\n\r\n" + ten + u"\r\n\r\n" + headingLine(TopicId::II, SectionKind::InpatientDuration) + u"\r\n\r\n";
+        u"\r\n\r\n" + ten + u"\r\n\r\n" + headingLine(u"Продолжительность стационарного лечения") + u"\r\n\r\n";
     EXPECT_NE(followed.find(boundary), std::u16string::npos);
 }
 
@@ -123,8 +123,8 @@ TEST(composeCombinedArticle, JoinsWholeArticlesInTopicOrderThenTables)
 {
     const TopicSelection xvAndI = topicBit(TopicId::XV) | topicBit(TopicId::I);
     EXPECT_EQ(composeCombinedArticle(catalogue(), tables(), xvAndI, labTableBit(LabTable::Coagulation)),
-              catalogue().topic(TopicId::I).wholeArticleGenerator() +
-                  catalogue().topic(TopicId::XV).wholeArticleGenerator() + tables().text(LabTable::Coagulation));
+              catalogue().topic(TopicId::I).wholeArticle.text() +
+                  catalogue().topic(TopicId::XV).wholeArticle.text() + tables().text(LabTable::Coagulation));
 
     std::u16string every;
     for (const Topic& topic : catalogue().topics())
@@ -133,7 +133,7 @@ TEST(composeCombinedArticle, JoinsWholeArticlesInTopicOrderThenTables)
 
     EXPECT_EQ(composeCombinedArticle(catalogue(), tables(), {}, {}), u"");
     EXPECT_EQ(composeCombinedArticle(catalogue(), tables(), topicBit(TopicId::VI), {}),
-              catalogue().topic(TopicId::VI).wholeArticleGenerator());
+              catalogue().topic(TopicId::VI).wholeArticle.text());
 }
 
 struct CentreCase {
@@ -168,15 +168,6 @@ TEST(centredPosition, UsesWidthForLeftAndHeightForTop)
     const WindowPosition p = centredPosition(19200, 10800, 7500, 5715);
     EXPECT_EQ(p.left, 5850);
     EXPECT_EQ(p.top, 2542);
-}
-
-TEST(Utf8, RoundTripsArticleCharacters)
-{
-    const std::u16string text = u"\r\n\r\n          ·   Ёжик - ok \"N\" +/-";
-    EXPECT_EQ(fromUtf8(toUtf8(text)), text);
-    EXPECT_EQ(toUtf8(u"·"), "\xC2\xB7");
-    EXPECT_EQ(toUtf8(std::u16string(1, char16_t(0xD800))), "\xEF\xBF\xBD") << "a lone surrogate";
-    EXPECT_EQ(fromUtf8("\xC0\xAF"), u"\uFFFD\uFFFD") << "an overlong form";
 }
 
 }  // namespace

@@ -39,8 +39,6 @@ TEST_P(LabTableText, HasItsHeadingHeaderBodyAndLength)
     const TableCase& c = GetParam();
     const std::u16string text = buildLabTables().text(c.table);
     EXPECT_EQ(text.size(), c.length);
-    EXPECT_EQ(labTableHeading(c.table), c.heading);
-    EXPECT_EQ(labTableLines(c.table).size(), c.bodyLines);
 
     const std::vector<std::u16string> lines = linesOf(text);
     ASSERT_EQ(lines.size(), 6 + c.bodyLines + 1);

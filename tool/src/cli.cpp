@@ -1,10 +1,11 @@
-#include "cli.h"
+#include "tavremik/cli.h"
 
 #include "tavremik/articlefile.h"
 #include "tavremik/compose.h"
 #include "tavremik/textsearch.h"
 
 #include <QFile>
+#include <QString>
 
 #include <optional>
 #include <string_view>
@@ -12,7 +13,9 @@
 namespace tavremik::cli {
 namespace {
 
+// Both failures give status 2, which the scripts that run the tool rely on.
 constexpr int kUsageError = 2;
+constexpr int kWriteFailure = 2;
 
 constexpr std::string_view kUsage =
     "Usage:\n"
@@ -40,13 +43,25 @@ struct UsageError {
     std::string message;
 };
 
+// The tool prints UTF-8. Everything it prints comes from the catalogue, whose tests keep every text
+// free of lone surrogates (Qt would write one as "?").
+std::string utf8(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
+}
+
+std::u16string utf16(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdU16String();
+}
+
 std::string validKinds(const Topic& topic, std::string_view separator = ", ")
 {
     std::string kinds;
-    for (const SectionEntry& section : topic.sectionGenerators) {
+    for (const SectionText& section : topic.sections) {
         if (!kinds.empty())
             kinds += separator;
-        kinds += sectionKindName(section.kind);
+        kinds += sectionKindName(section.kind());
     }
     return kinds;
 }
@@ -136,7 +151,7 @@ std::string listing(const ProtocolCatalogue& catalogue)
     std::string out;
     for (const Topic& topic : catalogue.topics()) {
         out += romanNumeral(topic.id);
-        out += '\t' + toUtf8(topic.tabCaption) + '\t' + toUtf8(topic.articleCaption) + '\t' +
+        out += '\t' + utf8(topic.tabCaption) + '\t' + utf8(topic.articleCaption) + '\t' +
                validKinds(topic, ",") + '\n';
     }
     return out;
@@ -167,13 +182,13 @@ std::string searchListing(const ProtocolCatalogue& catalogue, const std::vector<
 {
     std::vector<std::u16string> terms;
     for (const std::string& text : searches)
-        terms.push_back(fromUtf8(text));
+        terms.push_back(utf16(text));
     std::string out;
     for (const CatalogueMatch& match : searchCatalogue(catalogue, terms)) {
         out += romanNumeral(match.topic);
         out += '\t';
         out += sectionKindName(match.kind);
-        out += '\t' + std::to_string(match.line) + '\t' + toUtf8(match.text) + '\n';
+        out += '\t' + std::to_string(match.line) + '\t' + utf8(match.text) + '\n';
     }
     return out;
 }
@@ -201,10 +216,10 @@ std::string shownName(const std::string& name)
 Result deliver(const Options& options, const std::u16string& article)
 {
     if (!options.output)
-        return {0, toUtf8(article), {}};
+        return {0, utf8(article), {}};
     const QString text = QString::fromStdU16String(article);
     const auto failed = [&](const QString& reason) {
-        return Result{kUsageError, {}, "tavremik-compose: не удалось записать файл «" + shownName(*options.output) +
+        return Result{kWriteFailure, {}, "tavremik-compose: не удалось записать файл «" + shownName(*options.output) +
                                            "»: " + reason.toStdString() + "\n"};
     };
     // A name that is not UTF-8 would be decoded with replacement characters: another file.
@@ -236,12 +251,11 @@ Result compose(const Options& options)
     }
     const bool alone = options.help || options.list;
     const int modes = int(single) + int(options.combine.has_value()) + int(alone);
-    if (options.help && modes == 1 && options.sections.empty() && !options.whole && options.labs.none() &&
-        !options.caption && !options.output)
-        return {0, std::string(kUsage), {}};
-    if (options.list && !options.help && modes == 1 && options.sections.empty() && !options.whole &&
-        options.labs.none() && !options.caption && !options.output)
-        return {0, listing(catalogue), {}};
+    // --help and --list take no other option; given together, --help wins
+    const bool nothingElse = modes == 1 && options.sections.empty() && !options.whole && options.labs.none() &&
+                             !options.caption && !options.output;
+    if (alone && nothingElse)
+        return {0, options.help ? std::string(kUsage) : listing(catalogue), {}};
     if (alone)
         throw UsageError{std::string(options.help ? "--help" : "--list") + " takes no other option"};
     if (modes == 0)
@@ -273,7 +287,7 @@ Result compose(const Options& options)
     if (options.caption) {
         if (options.whole || !options.sections.empty() || options.labs.any() || options.output)
             throw UsageError{"--caption goes alone with --topic"};
-        return {0, toUtf8(topic.articleCaption) + '\n', {}};
+        return {0, utf8(topic.articleCaption) + '\n', {}};
     }
     return deliver(options, composeTopicArticle(catalogue, tables, request).text);
 }

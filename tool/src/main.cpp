@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "tavremik/cli.h"
 #include "console.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "cli.h"
+#include "tavremik/cli.h"
 
 #include "tavremik/articlefile.h"
 #include "tavremik/compose.h"
@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +21,16 @@
 
 namespace tavremik {
 namespace {
+
+std::string toUtf8(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size())).toUtf8().toStdString();
+}
+
+std::u16string fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdU16String();
+}
 
 cli::Result run(std::vector<std::string> arguments)
 {
@@ -57,7 +68,7 @@ TEST(ToolCompose, NothingTickedIsTheEmptyArticleAndWholeWinsOverSections)
     EXPECT_EQ(run({"--topic", "II"}).out, "");
     EXPECT_EQ(run({"--topic", "II", "--lab", "3"}).out, toUtf8(buildLabTables().text(LabTable::SerumEnzymes)));
 
-    const std::string whole = toUtf8(builtInCatalogue().topic(TopicId::II).wholeArticleGenerator());
+    const std::string whole = toUtf8(builtInCatalogue().topic(TopicId::II).wholeArticle.text());
     EXPECT_EQ(run({"--topic", "II", "--whole"}).out, whole);
     EXPECT_EQ(run({"--topic", "II", "--section", "Examination", "--whole"}).out, whole);
 }
@@ -94,6 +105,8 @@ TEST(ToolCompose, ListsEveryTopicWithItsCaptionsAndKinds)
     const cli::Result help = run({"--help"});
     EXPECT_EQ(help.exitStatus, 0);
     EXPECT_NE(help.out.find("tavremik-compose --combine T[,T...] [--lab N]..."), std::string::npos);
+    EXPECT_EQ(run({"--list", "--help"}).out, help.out) << "--help wins over --list";
+    EXPECT_EQ(run({"--list", "--list"}).out, result.out);
 }
 
 struct BadInput {

@@ -1,7 +1,7 @@
 // tavremik-compose.exe itself under Windows: a file name with characters that no ANSI code page
 // holds reaches the file system whole, and stdout carries exactly the bytes the tool composed
 // (a text-mode stdout would turn each CR LF into CR CR LF).
-#include "cli.h"
+#include "tavremik/cli.h"
 #include "tavremik/articlefile.h"
 
 #include <QDir>

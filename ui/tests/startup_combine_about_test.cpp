@@ -187,7 +187,7 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics()
     }
     if (topics == QList<int>{15, 1}) {
         const QString text = article->articleText();
-        const QString first = QString::fromStdU16String(builtInCatalogue().topic(TopicId::I).wholeArticleGenerator());
+        const QString first = QString::fromStdU16String(builtInCatalogue().topic(TopicId::I).wholeArticle.text());
         QVERIFY(text.startsWith(first));
     }
 }

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,78 +41,94 @@ std::u16string_view sectionCaption(SectionKind kind);
 std::string_view sectionKindName(SectionKind kind);
 std::optional<SectionKind> parseSectionKind(std::string_view name);
 
-// Produces one section's fixed text: CR LF CR LF, then its lines joined by CR LF.
-class SectionGenerator {
+// The seven laboratory reference tables in append order.
+enum class LabTable : std::uint8_t {
+    LaboratoryIndicators = 1,  // Check6
+    SerumHormones,             // Check7
+    SerumEnzymes,              // Check8
+    UrineBiochemistry,         // Check9
+    Coagulation,               // Check10
+    BloodCount,                // Check11
+    Immunology,                // Check12
+};
+
+inline constexpr int kLabTableCount = 7;
+
+// The caption of the table's check box on the selection window.
+std::u16string_view labTableCaption(LabTable table);
+// The table as an article carries it: CR LF CR LF, then its lines joined by CR LF.
+std::u16string_view labTableText(LabTable table);
+
+// A view on one section's embedded text: CR LF CR LF, then its lines joined by CR LF.
+class SectionText {
 public:
-    SectionGenerator(TopicId topic, SectionKind kind) : topic_(topic), kind_(kind) {}
-    std::u16string operator()() const;
-    // Appends the same text to out; composition joins texts this way without extra copies.
-    void appendTo(std::u16string& out) const;
-    std::size_t size() const;
-    TopicId topic() const { return topic_; }
+    constexpr SectionText(SectionKind kind, std::u16string_view body) : kind_(kind), body_(body) {}
     SectionKind kind() const { return kind_; }
-
-private:
-    TopicId topic_;
-    SectionKind kind_;
-};
-
-struct SectionEntry {
-    SectionKind kind;
-    SectionGenerator generate;
-};
-
-// Produces the topic's whole article: its section texts joined in section order.
-class WholeArticleGenerator {
-public:
-    explicit WholeArticleGenerator(TopicId topic) : topic_(topic) {}
-    std::u16string operator()() const;
-    void appendTo(std::u16string& out) const;
+    // Everything after the section opening.
+    std::u16string_view body() const { return body_; }
     std::size_t size() const;
+    // Appends the text to out; composition joins texts this way without extra copies.
+    void appendTo(std::u16string& out) const;
+    std::u16string text() const;
 
 private:
-    TopicId topic_;
+    SectionKind kind_;
+    std::u16string_view body_;
 };
 
-struct Topic {
+// A view on a topic's whole article: its section texts joined in section order.
+class WholeArticleText {
+public:
+    explicit WholeArticleText(std::span<const SectionText> sections) : sections_(sections) {}
+    std::size_t size() const;
+    void appendTo(std::u16string& out) const;
+    std::u16string text() const;
+
+private:
+    std::span<const SectionText> sections_;
+};
+
+// What names and describes a topic, as its catalogue/content/<topic>/Topic.txt gives it.
+struct TopicIdentity {
     TopicId id;
     std::u16string_view tabCaption;
     std::u16string_view articleCaption;
+    // The title as the title line of the topic's first section holds it, after its 70 or 71 spaces.
     std::u16string_view title;
-    std::vector<SectionEntry> sectionGenerators;
-    WholeArticleGenerator wholeArticleGenerator;
-    // Leading spaces of the title line: 70, or 71 where the line text begins with a space.
-    int titleLineIndent;
-    // InpatientDuration and TreatmentRequirements headings end with "." in these topics.
-    bool periodHeadings;
+    // The lines of the classification label on the topic's tab.
+    std::span<const std::u16string_view> classificationLines;
+};
 
-    bool hasSection(SectionKind kind) const;
-    // The heading line text of a section of this topic (" Определение", "Требования к результатам
-    // лечения." …), without the body indent.
-    std::u16string_view heading(SectionKind kind) const;
-    // The title line: the title indent and the title.
-    std::u16string titleLine() const;
+struct Topic : TopicIdentity {
+    // The sections the topic has, in section order.
+    std::span<const SectionText> sections;
+    WholeArticleText wholeArticle;
+
+    bool hasSection(SectionKind kind) const { return section(kind) != nullptr; }
+    // Null for a section the topic does not have.
+    const SectionText* section(SectionKind kind) const;
 };
 
 // The built-in, read-only table of the fifteen topics in catalogue order.
 class ProtocolCatalogue {
 public:
     ProtocolCatalogue();
+    // The topics view sections_; a copy would view the original's.
+    ProtocolCatalogue(const ProtocolCatalogue&) = delete;
+    ProtocolCatalogue& operator=(const ProtocolCatalogue&) = delete;
+
     const std::vector<Topic>& topics() const { return topics_; }
     const Topic& topic(TopicId id) const { return topics_[static_cast<std::size_t>(topicNumber(id) - 1)]; }
 
 private:
+    std::vector<SectionText> sections_;  // every section, in catalogue order
     std::vector<Topic> topics_;
 };
 
 // One shared instance for callers that do not keep their own.
 const ProtocolCatalogue& builtInCatalogue();
 
-// Topics II and III have no Definition section.
+// Whether the built-in catalogue's topic has the section.
 bool topicHasSection(TopicId topic, SectionKind kind);
-
-// The embedded lines of one section (everything after the section opening, joined by CR LF);
-// empty for a section the topic does not have.
-std::u16string_view embeddedSectionBody(TopicId topic, SectionKind kind);
 
 }  // namespace tavremik

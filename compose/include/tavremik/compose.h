@@ -6,39 +6,10 @@
 #include <bitset>
 #include <cstdint>
 #include <optional>
-#include <span>
 #include <string>
 #include <string_view>
 
 namespace tavremik {
-
-// The seven laboratory reference tables in append order.
-enum class LabTable : std::uint8_t {
-    LaboratoryIndicators = 1,  // Check6
-    SerumHormones,             // Check7
-    SerumEnzymes,              // Check8
-    UrineBiochemistry,         // Check9
-    Coagulation,               // Check10
-    BloodCount,                // Check11
-    Immunology,                // Check12
-};
-
-inline constexpr int kLabTableCount = 7;
-
-// One body line of a table. A part is absent when its gap is negative or its text is null; the
-// line ends after its last present part.
-struct LabTableLine {
-    std::u16string_view name;
-    int valueGap = -1;
-    std::u16string_view value;
-    int siGap = -1;
-    std::u16string_view siValue;
-};
-
-std::u16string_view labTableHeading(LabTable table);
-// The caption of the table's check box on the selection window.
-std::u16string_view labTableCaption(LabTable table);
-std::span<const LabTableLine> labTableLines(LabTable table);
 
 // Which tables are ticked; bit 0 is table 1.
 using LabTableSelection = std::bitset<kLabTableCount>;
@@ -91,10 +62,5 @@ struct WindowPosition {
 // Left and top of a window centred on the screen, all in twips: each difference is rounded to a
 // whole number (half to even) and then halved, truncating toward zero.
 WindowPosition centredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight);
-
-// UTF-16 article text to UTF-8, for output outside the program. Unpaired surrogates become U+FFFD.
-std::string toUtf8(std::u16string_view text);
-// UTF-8 to UTF-16; invalid sequences become U+FFFD.
-std::u16string fromUtf8(std::string_view text);
 
 }  // namespace tavremik
