@@ -13,10 +13,6 @@
 namespace tavremik::cli {
 namespace {
 
-// Both failures give status 2, which the scripts that run the tool rely on.
-constexpr int kUsageError = 2;
-constexpr int kWriteFailure = 2;
-
 constexpr std::string_view kUsage =
     "Usage:\n"
     "  tavremik-compose --topic T [--section KIND]... [--whole] [--lab N]...\n"

@@ -32,7 +32,7 @@ int main(int argc, char** argv)
     if (const int error = writeStdout(result.out); error != 0) {
         const std::string message = tavremik::cli::outputFailure(error);
         std::fwrite(message.data(), 1, message.size(), stderr);
-        return 2;
+        return tavremik::cli::kWriteFailure;
     }
     std::fwrite(result.err.data(), 1, result.err.size(), stderr);
     return result.exitStatus;
