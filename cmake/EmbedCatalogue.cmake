@@ -7,11 +7,12 @@
 # the compiler rejects a folder or file name that is none of them.
 cmake_minimum_required(VERSION 3.25)
 
-# Reads a text file: LF line ends only, the last line ended by one line feed.
+# Reads a text file whose last line is ended by one line feed. file(READ) takes CR LF for LF, so
+# only a carriage return standing alone is left to refuse.
 function(read_text_file file out)
     file(READ "${file}" text)
     if(text MATCHES "\r")
-        message(FATAL_ERROR "${file}: carriage return in a content file; keep LF line ends")
+        message(FATAL_ERROR "${file}: a carriage return inside a line; lines end with LF")
     endif()
     string(LENGTH "${text}" length)
     if(length GREATER 0)
@@ -122,6 +123,9 @@ foreach(entry IN LISTS entries)
         literal_of_line("${value}" value)
         string(APPEND lines "    ${value},\n")
     endwhile()
+    if(lines STREQUAL "")
+        message(FATAL_ERROR "${identity}: the classification label needs at least one classification line")
+    endif()
     string(APPEND classifications "constexpr std::u16string_view kClassification${topic}[] = {\n${lines}};\n")
     string(APPEND topics "    {TopicId::${topic}, ${fields}kClassification${topic}},\n")
 
