@@ -8,7 +8,9 @@
 #include "combinewindow.h"
 #include "labelbutton.h"
 #include "rounds.h"
+#include "startup.h"
 #include "twips.h"
+#include "uitexts.h"
 #include "windowowner.h"
 
 #include <QApplication>
@@ -77,11 +79,10 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setFont(designFont(8.25));
-    QApplication::setQuitOnLastWindowClosed(false);
+    setUpApplication();
     const bench::Options options = bench::options(argc, argv);
 
-    const QString text = QString::fromStdU16String(tavremik::composeCombinedArticle(
+    const QString text = fromCore(tavremik::composeCombinedArticle(
         tavremik::builtInCatalogue(), tavremik::buildLabTables(), tavremik::TopicSelection().set(),
         tavremik::LabTableSelection().set()));
     const bench::Series s = bench::interleave(options, combineAllToArticleShown, [&] { return bareWindowSameText(text); });

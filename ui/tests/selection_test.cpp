@@ -20,8 +20,8 @@
 
 using namespace tavremik;
 using namespace tavremik::ui;
-using testing::child;
-using testing::settle;
+using uitest::child;
+using uitest::settle;
 
 namespace {
 
@@ -45,39 +45,12 @@ void clickOn(SelectionWindow* form, QAbstractButton* control)
     QTest::mouseClick(control, Qt::LeftButton);
 }
 
-QStringList sectionBoxes(int topic)
-{
-    switch (topic) {
-    case 1:
-        return {"Check1", "Check2", "Check3", "Check4", "Check5"};
-    case 2:
-        return {"Check14", "Check15", "Check16", "Check17"};
-    case 3:
-        return {"Check19", "Check20", "Check21", "Check22"};
-    default: {
-        QStringList names;
-        const int first = 24 + 6 * (topic - 4);
-        for (int n = first; n < first + 5; ++n)
-            names << QStringLiteral("Check%1").arg(n);
-        return names;
-    }
-    }
-}
-
 } // namespace
 
-class SelectionWindowTest : public QObject {
+class SelectionWindowTest : public uitest::OwnerTest {
     Q_OBJECT
-    std::unique_ptr<WindowOwner> owner_;
 
   private slots:
-    void init() { owner_ = std::make_unique<WindowOwner>(); }
-    void cleanup()
-    {
-        owner_.reset();
-        settle();
-    }
-
     void opensOnTab14WithEveryBoxClearAndEnabled();
     void wholeArticleSwitchesOnlyItsOwnSections_data();
     void wholeArticleSwitchesOnlyItsOwnSections();
@@ -96,7 +69,7 @@ class SelectionWindowTest : public QObject {
 void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled()
 {
     SelectionWindow* form = owner_->showSelection();
-    QCOMPARE(form->windowTitle(), testing::q(u"Тавремик"));
+    QCOMPARE(form->windowTitle(), fromCore(u"Тавремик"));
     QCOMPARE(form->tabs()->count(), 16);
     QCOMPARE(form->tabs()->currentIndex(), 14);
     QVERIFY(form->tabs()->tabButton(14)->isChecked());
@@ -166,15 +139,15 @@ void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections()
     QFETCH(QString, whole);
     QFETCH(bool, accessible);
     SelectionWindow* form = owner_->showSelection();
-    const QStringList own = sectionBoxes(topic);
-    const QString neighbour = sectionBoxes(topic == 15 ? 14 : topic + 1).first();
+    const QStringList own = uitest::topicBoxes(topic).sectionNames();
+    const QString neighbour = uitest::topicBoxes(topic == 15 ? 14 : topic + 1).sectionNames().first();
     clickOn(form, child<QCheckBox>(form, own.first()));
     clickOn(form, child<QCheckBox>(form, own.last()));
 
     auto* wholeBox = child<QCheckBox>(form, whole);
     auto toggle = [&] {
         if (accessible)
-            testing::accessibleAction(wholeBox, QAccessibleActionInterface::toggleAction());
+            uitest::accessibleAction(wholeBox, QAccessibleActionInterface::toggleAction());
         else
             QTest::mouseClick(wholeBox, Qt::LeftButton);
     };
@@ -246,8 +219,8 @@ void SelectionWindowTest::topicButtonComposesFromItsTab()
 
     ArticleWindow* article = owner_->article();
     QVERIFY(article && article->isVisible());
-    QCOMPARE(article->windowTitle(), QString::fromStdU16String(expected.caption));
-    QCOMPARE(article->articleText(), QString::fromStdU16String(expected.text));
+    QCOMPARE(article->windowTitle(), fromCore(expected.caption));
+    QCOMPARE(article->articleText(), fromCore(expected.text));
     QCOMPARE(owner_->selection() != nullptr, selectionStays);
     settle();
     QCOMPARE(owner_->selection() != nullptr, selectionStays);
@@ -261,10 +234,10 @@ void SelectionWindowTest::roadOfOneRequest()
         clickOn(form, child<QCheckBox>(form, name));
     clickOn(form, child<QPushButton>(form, "Command4"));
     const QString text = owner_->article()->articleText();
-    QCOMPARE(owner_->article()->windowTitle(), testing::q(u"Целиакия"));
+    QCOMPARE(owner_->article()->windowTitle(), fromCore(u"Целиакия"));
     QVERIFY(text.startsWith(QStringLiteral("\r\n\r\n")));
-    QCOMPARE(text.section(QStringLiteral("\r\n"), 2, 2).trimmed(), testing::q(u"Обследование"));
-    const QString table = QString::fromStdU16String(buildLabTables().text(LabTable::BloodCount));
+    QCOMPARE(text.section(QStringLiteral("\r\n"), 2, 2).trimmed(), fromCore(u"Обследование"));
+    const QString table = fromCore(buildLabTables().text(LabTable::BloodCount));
     QVERIFY(text.endsWith(table));
     QVERIFY(!text.contains(QStringLiteral("\r\n\r\n\r\n")));
 
@@ -373,7 +346,7 @@ void SelectionWindowTest::tabsAnswerMouseKeyboardAndAccessibility()
     QCOMPARE(tabs->currentIndex(), 15);
     QVERIFY(child<QCheckBox>(form, "Check6")->isVisible());
 
-    testing::accessibleAction(tabs->tabButton(7), QAccessibleActionInterface::toggleAction());
+    uitest::accessibleAction(tabs->tabButton(7), QAccessibleActionInterface::toggleAction());
     QCOMPARE(tabs->currentIndex(), 7);
     QVERIFY(tabs->tabButton(7)->isChecked());
     QVERIFY(!tabs->tabButton(15)->isChecked());
@@ -395,7 +368,7 @@ void SelectionWindowTest::combineLabelIsAButtonForEveryInput()
     SelectionWindow* form = owner_->showSelection();
     form->tabs()->setCurrentIndex(15);
     auto* label = child<LabelButton>(form, "Label3");
-    QCOMPARE(label->text(), testing::q(u"Комбинировать"));
+    QCOMPARE(label->text(), fromCore(u"Комбинировать"));
     QVERIFY(label->focusPolicy() & Qt::TabFocus);
     switch (input) {
     case 0:
@@ -408,7 +381,7 @@ void SelectionWindowTest::combineLabelIsAButtonForEveryInput()
         QTest::keyClick(label, Qt::Key_Return);
         break;
     default:
-        testing::accessibleAction(label, QAccessibleActionInterface::pressAction());
+        uitest::accessibleAction(label, QAccessibleActionInterface::pressAction());
     }
     // The accessible press animates the click, so it lands a moment later.
     QTRY_VERIFY(owner_->combine() && owner_->combine()->isVisible());

@@ -5,13 +5,20 @@
 #include <QAccessibleActionInterface>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QObject>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 
+#include <array>
+#include <memory>
 #include <tavremik/compose.h>
 
-namespace testing {
+#include "startup.h"
+#include "uitexts.h"
+#include "windowowner.h"
+
+namespace uitest {
 
 template <typename T> T* child(const QWidget* window, const QString& name)
 {
@@ -41,9 +48,68 @@ inline void accessibleAction(QWidget* widget, const QString& action)
     actions->doAction(action);
 }
 
-inline QString q(std::u16string_view text)
+using tavremik::ui::fromCore;
+
+// The check boxes of each topic's tab on the selection window, written out: CheckN of the
+// section boxes in section order (0 where the topic has no such section) and of "Вся статья".
+struct TopicBoxes {
+    std::array<int, tavremik::kSectionKinds.size()> sections;
+    int wholeArticle;
+
+    // The names of the boxes the topic has, in section order.
+    [[nodiscard]] QStringList sectionNames() const
+    {
+        QStringList names;
+        for (int n : sections)
+            if (n > 0)
+                names << QStringLiteral("Check%1").arg(n);
+        return names;
+    }
+};
+
+inline constexpr std::array<TopicBoxes, tavremik::kTopicCount> kTopicBoxes{{
+    {{1, 2, 3, 4, 5}, 13}, // after the table boxes Check6 … Check12
+    {{0, 14, 15, 16, 17}, 18},
+    {{0, 19, 20, 21, 22}, 23},
+    {{24, 25, 26, 27, 28}, 29},
+    {{30, 31, 32, 33, 34}, 35},
+    {{36, 37, 38, 39, 40}, 41},
+    {{42, 43, 44, 45, 46}, 47},
+    {{48, 49, 50, 51, 52}, 53},
+    {{54, 55, 56, 57, 58}, 59},
+    {{60, 61, 62, 63, 64}, 65},
+    {{66, 67, 68, 69, 70}, 71},
+    {{72, 73, 74, 75, 76}, 77},
+    {{78, 79, 80, 81, 82}, 83},
+    {{84, 85, 86, 87, 88}, 89},
+    {{90, 91, 92, 93, 94}, 95},
+}};
+
+// The boxes of topic 1 … 15.
+inline const TopicBoxes& topicBoxes(int topic)
 {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    return kTopicBoxes.at(static_cast<std::size_t>(topic - 1));
 }
 
-} // namespace testing
+// A test of windows: they are made with the application set up as the program sets it up.
+class WindowTest : public QObject {
+  protected:
+    WindowTest() { tavremik::ui::setUpApplication(); }
+};
+
+// A test of windows with a fresh window owner for every test function.
+class OwnerTest : public WindowTest {
+    Q_OBJECT
+  protected:
+    std::unique_ptr<tavremik::ui::WindowOwner> owner_;
+
+  private slots:
+    void init() { owner_ = std::make_unique<tavremik::ui::WindowOwner>(); }
+    void cleanup()
+    {
+        owner_.reset();
+        settle();
+    }
+};
+
+} // namespace uitest

@@ -11,6 +11,7 @@
 #include "startup.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -30,6 +31,7 @@
 #include <cstdio>
 
 using namespace tavremik::ui;
+using uitest::child;
 
 namespace {
 
@@ -49,11 +51,6 @@ bool save(QWidget* window, const QDir& dir, const QString& name)
     return ok;
 }
 
-template <typename T> T* child(QWidget* window, const char* name)
-{
-    return window->findChild<T*>(QString::fromLatin1(name));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,8 +61,9 @@ int main(int argc, char** argv)
     // Each name gets this prefix: "windows-" for the pictures taken under Wine.
     prefix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    const std::unique_ptr<WindowOwner> started = startProgram();
-    WindowOwner& owner = *started;
+    setUpApplication();
+    WindowOwner owner;
+    owner.startProgram();
     // Qt's Russian texts, when the program found them, are a translator of the application's.
     const bool russianQt = !app.findChildren<QTranslator*>().isEmpty();
     bool ok = true;

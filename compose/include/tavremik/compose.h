@@ -83,15 +83,6 @@ ComposedArticle composeTopicArticle(const ProtocolCatalogue& catalogue, const La
 std::u16string composeCombinedArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
                                       TopicSelection topics, LabTableSelection labTables);
 
-struct WindowPosition {
-    long left = 0;
-    long top = 0;
-};
-
-// Left and top of a window centred on the screen, all in twips: each difference is rounded to a
-// whole number (half to even) and then halved, truncating toward zero.
-WindowPosition centredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight);
-
 // UTF-16 article text to UTF-8, for output outside the program. Unpaired surrogates become U+FFFD.
 std::string toUtf8(std::u16string_view text);
 // UTF-8 to UTF-16; invalid sequences become U+FFFD.
