@@ -4,6 +4,7 @@
 #include "selectionwindow.h"
 #include "articlewindow.h"
 #include "sizecombo.h"
+#include "startup.h"
 #include "tavremik/articlefile.h"
 #include "tavremik/articlefilefaults.h"
 #include "windowowner.h"
@@ -262,6 +263,10 @@ bool loadEnds(const ArticleEdit* text)
 
 class ArticleFileCommandsTest : public QObject {
     Q_OBJECT
+  public:
+    // The dialogs and windows as the program shows them.
+    ArticleFileCommandsTest() { setUpApplication(); }
+
   private slots:
     void init();
 

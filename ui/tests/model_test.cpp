@@ -255,18 +255,23 @@ const LabTableTexts& tableTexts() {
     return texts;
 }
 
-// Whether the action can be taken in this state; an action that cannot is skipped, which keeps
-// every shortened sequence meaningful.
-bool applicable(const Model& m, const Action& a) {
-    if (m.ended) return a.act == Act::Restart;
-    switch (a.act) {
+// The windows an action is taken in.
+struct Windows {
+    bool selection = false;
+    bool article = false;
+    bool about = false;
+    bool combine = false;
+};
+
+Windows windowsOf(Act act) {
+    switch (act) {
     case Act::Tab:
     case Act::Box:
     case Act::TopicButton:
     case Act::Combine:
     case Act::SelectionAbout:
     case Act::SelectionClose:
-    case Act::Exit: return m.selection.has_value();
+    case Act::Exit: return {.selection = true};
     case Act::SizeFromList:
     case Act::SizeKey:
     case Act::Bold:
@@ -277,17 +282,26 @@ bool applicable(const Model& m, const Action& a) {
     case Act::ArticleClose:
     case Act::Open:
     case Act::Save:
-    case Act::Print: return m.article.has_value();
+    case Act::Print:
+    case Act::OpenThenCloseWindow: return {.article = true};
+    case Act::OpenThenCompose: return {.selection = true, .article = true};
     case Act::AboutOk:
-    case Act::AboutClose: return m.about;
+    case Act::AboutClose: return {.about = true};
     case Act::CombineBox:
     case Act::CombineArticle:
-    case Act::CombineClose: return m.combine.has_value();
-    case Act::Restart: return false;
-    case Act::OpenThenCompose: return m.article.has_value() && m.selection.has_value();
-    case Act::OpenThenCloseWindow: return m.article.has_value();
+    case Act::CombineClose: return {.combine = true};
+    case Act::Restart: return {};
     }
-    return false;
+    return {};
+}
+
+// Whether the action can be taken in this state; an action that cannot is skipped, which keeps
+// every shortened sequence meaningful.
+bool applicable(const Model& m, const Action& a) {
+    if (m.ended || a.act == Act::Restart) return m.ended && a.act == Act::Restart;
+    const Windows in = windowsOf(a.act);
+    return (!in.selection || m.selection) && (!in.article || m.article) && (!in.about || m.about) &&
+           (!in.combine || m.combine);
 }
 
 ArticleModel& articleOf(Model& m) {
@@ -654,10 +668,11 @@ private:
         ArticleWindow* article = owner_->article();
         AboutWindow* about = owner_->about();
         CombineWindow* combine = owner_->combine();
-        const bool needsSelection = a.act == Act::Tab || a.act == Act::Box || a.act == Act::TopicButton ||
-                                    a.act == Act::Combine || a.act == Act::SelectionAbout ||
-                                    a.act == Act::SelectionClose || a.act == Act::Exit;
-        if (needsSelection && !selection) return QStringLiteral("no selection window to act on");
+        const Windows in = windowsOf(a.act);
+        if (in.selection && !selection) return QStringLiteral("no selection window to act on");
+        if (in.article && !article) return QStringLiteral("no article window to act on");
+        if (in.about && !about) return QStringLiteral("no About window to act on");
+        if (in.combine && !combine) return QStringLiteral("no combine window to act on");
         switch (a.act) {
         case Act::Tab: clickTab(selection, a.n); break;
         case Act::Box: {
@@ -681,7 +696,6 @@ private:
         default: break;
         }
         if (a.act == Act::OpenThenCompose || a.act == Act::OpenThenCloseWindow) {
-            if (!article) return QStringLiteral("no article window to act on");
             if (auto failure = startLargeOpen(article)) return failure;
             if (a.act == Act::OpenThenCompose) {
                 clickTab(selection, a.n - 1);
@@ -690,22 +704,6 @@ private:
                 action(article, "mnuFile4")->trigger();
             }
             return std::nullopt;
-        }
-        switch (a.act) {
-        case Act::SizeFromList:
-        case Act::SizeKey:
-        case Act::Bold:
-        case Act::Italic:
-        case Act::Type:
-        case Act::CloseWindow:
-        case Act::ArticleAbout:
-        case Act::ArticleClose:
-        case Act::Open:
-        case Act::Save:
-        case Act::Print:
-            if (!article) return QStringLiteral("no article window to act on");
-            break;
-        default: break;
         }
         if (a.act == Act::Open || a.act == Act::Save || a.act == Act::Print) {
             ScriptedPlatform* platform = platformOf(article);
@@ -756,7 +754,6 @@ private:
         case Act::ArticleClose: article->close(); break;
         case Act::AboutOk:
         case Act::AboutClose:
-            if (!about) return QStringLiteral("no About window to act on");
             if (a.act == Act::AboutOk)
                 QTest::mouseClick(uitest::child<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
             else
@@ -765,7 +762,6 @@ private:
         case Act::CombineBox:
         case Act::CombineArticle:
         case Act::CombineClose:
-            if (!combine) return QStringLiteral("no combine window to act on");
             if (a.act == Act::CombineBox)
                 clickBox(uitest::child<QCheckBox>(combine, combineBoxName(a.n)));
             else if (a.act == Act::CombineArticle)
