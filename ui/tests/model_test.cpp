@@ -79,7 +79,7 @@ struct SelectionBox {
 std::vector<SelectionBox> selectionBoxes() {
     std::vector<SelectionBox> boxes;
     for (int topic = 1; topic <= kTopicCount; ++topic) {
-        const uitest::TopicBoxes& numbers = uitest::topicBoxes(topic);
+        const uitest::TopicTab& numbers = uitest::topicTab(topic);
         for (std::size_t k = 0; k < kSectionKinds.size(); ++k)
             if (numbers.sections.at(k) > 0)
                 boxes.push_back({QStringLiteral("Check%1").arg(numbers.sections.at(k)), topic - 1, topic, static_cast<int>(k)});

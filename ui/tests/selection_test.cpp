@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -52,6 +53,8 @@ class SelectionWindowTest : public uitest::OwnerTest {
 
   private slots:
     void opensOnTab14WithEveryBoxClearAndEnabled();
+    void everyTopicTabNamesItsControls_data();
+    void everyTopicTabNamesItsControls();
     void wholeArticleSwitchesOnlyItsOwnSections_data();
     void wholeArticleSwitchesOnlyItsOwnSections();
     void topicButtonComposesFromItsTab_data();
@@ -120,6 +123,48 @@ void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled()
     }
 }
 
+void SelectionWindowTest::everyTopicTabNamesItsControls_data()
+{
+    QTest::addColumn<int>("topic");
+    for (int topic = 1; topic <= kTopicCount; ++topic)
+        QTest::addRow("topic %d", topic) << topic;
+}
+
+// Each box, the classification label and "Включить в статью:" stand on their topic's page under
+// their own names, each box captioned with its section, in section order from the top.
+void SelectionWindowTest::everyTopicTabNamesItsControls()
+{
+    QFETCH(int, topic);
+    SelectionWindow* form = owner_->showSelection();
+    const uitest::TopicTab& tab = uitest::topicTab(topic);
+    const TopicId id = *topicFromNumber(topic);
+    int above = -1;
+    for (std::size_t k = 0; k < kSectionKinds.size(); ++k) {
+        QCOMPARE(tab.sections.at(k) > 0, topicHasSection(id, kSectionKinds.at(k)));
+        if (tab.sections.at(k) == 0)
+            continue;
+        auto* box = child<QCheckBox>(form, QStringLiteral("Check%1").arg(tab.sections.at(k)));
+        QCOMPARE(pageOf(box), topic - 1);
+        QCOMPARE(box->text(), fromCore(sectionCaption(kSectionKinds.at(k))));
+        QVERIFY2(box->y() > above, qPrintable(box->objectName()));
+        above = box->y();
+    }
+    auto* whole = child<QCheckBox>(form, QStringLiteral("Check%1").arg(tab.wholeArticle));
+    QCOMPARE(pageOf(whole), topic - 1);
+    QCOMPARE(whole->text(), fromCore(u"Вся статья"));
+    QVERIFY(whole->y() > above);
+
+    auto* classification = child<QLabel>(form, QStringLiteral("Label%1").arg(tab.classificationLabel));
+    QCOMPARE(pageOf(classification), topic - 1);
+    const std::string_view numeral = romanNumeral(id);
+    const QString heading = QString::fromLatin1(numeral.data(), static_cast<qsizetype>(numeral.size())) +
+                            fromCore(u".Международная классификация болезней (МКБ-10)\n");
+    QVERIFY2(classification->text().startsWith(heading), qPrintable(classification->text()));
+    auto* include = child<QLabel>(form, QStringLiteral("Label%1").arg(tab.includeLabel));
+    QCOMPARE(pageOf(include), topic - 1);
+    QCOMPARE(include->text(), fromCore(u"Включить в статью:"));
+}
+
 void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections_data()
 {
     QTest::addColumn<int>("topic");
@@ -139,8 +184,8 @@ void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections()
     QFETCH(QString, whole);
     QFETCH(bool, accessible);
     SelectionWindow* form = owner_->showSelection();
-    const QStringList own = uitest::topicBoxes(topic).sectionNames();
-    const QString neighbour = uitest::topicBoxes(topic == 15 ? 14 : topic + 1).sectionNames().first();
+    const QStringList own = uitest::topicTab(topic).sectionNames();
+    const QString neighbour = uitest::topicTab(topic == 15 ? 14 : topic + 1).sectionNames().first();
     clickOn(form, child<QCheckBox>(form, own.first()));
     clickOn(form, child<QCheckBox>(form, own.last()));
 

@@ -48,15 +48,16 @@ inline void accessibleAction(QWidget* widget, const QString& action)
     actions->doAction(action);
 }
 
-using tavremik::ui::fromCore;
-
-// The check boxes of each topic's tab on the selection window, written out: CheckN of the
-// section boxes in section order (0 where the topic has no such section) and of "Вся статья".
-struct TopicBoxes {
+// The controls of each topic's tab on the selection window, written out: CheckN of the section
+// boxes in section order (0 where the topic has no such section) and of "Вся статья", LabelN of
+// the classification label and of "Включить в статью:".
+struct TopicTab {
     std::array<int, tavremik::kSectionKinds.size()> sections;
     int wholeArticle;
+    int classificationLabel;
+    int includeLabel;
 
-    // The names of the boxes the topic has, in section order.
+    // The names of the section boxes the topic has, in section order.
     [[nodiscard]] QStringList sectionNames() const
     {
         QStringList names;
@@ -67,28 +68,28 @@ struct TopicBoxes {
     }
 };
 
-inline constexpr std::array<TopicBoxes, tavremik::kTopicCount> kTopicBoxes{{
-    {{1, 2, 3, 4, 5}, 13}, // after the table boxes Check6 … Check12
-    {{0, 14, 15, 16, 17}, 18},
-    {{0, 19, 20, 21, 22}, 23},
-    {{24, 25, 26, 27, 28}, 29},
-    {{30, 31, 32, 33, 34}, 35},
-    {{36, 37, 38, 39, 40}, 41},
-    {{42, 43, 44, 45, 46}, 47},
-    {{48, 49, 50, 51, 52}, 53},
-    {{54, 55, 56, 57, 58}, 59},
-    {{60, 61, 62, 63, 64}, 65},
-    {{66, 67, 68, 69, 70}, 71},
-    {{72, 73, 74, 75, 76}, 77},
-    {{78, 79, 80, 81, 82}, 83},
-    {{84, 85, 86, 87, 88}, 89},
-    {{90, 91, 92, 93, 94}, 95},
+inline constexpr std::array<TopicTab, tavremik::kTopicCount> kTopicTabs{{
+    {{1, 2, 3, 4, 5}, 13, 1, 2}, // "Вся статья" after the table boxes Check6 … Check12
+    {{0, 14, 15, 16, 17}, 18, 5, 6},
+    {{0, 19, 20, 21, 22}, 23, 8, 7},
+    {{24, 25, 26, 27, 28}, 29, 9, 10},
+    {{30, 31, 32, 33, 34}, 35, 11, 12},
+    {{36, 37, 38, 39, 40}, 41, 13, 14},
+    {{42, 43, 44, 45, 46}, 47, 15, 16},
+    {{48, 49, 50, 51, 52}, 53, 17, 18},
+    {{54, 55, 56, 57, 58}, 59, 19, 20},
+    {{60, 61, 62, 63, 64}, 65, 21, 22},
+    {{66, 67, 68, 69, 70}, 71, 23, 24},
+    {{72, 73, 74, 75, 76}, 77, 25, 26},
+    {{78, 79, 80, 81, 82}, 83, 27, 28},
+    {{84, 85, 86, 87, 88}, 89, 29, 30},
+    {{90, 91, 92, 93, 94}, 95, 31, 32},
 }};
 
-// The boxes of topic 1 … 15.
-inline const TopicBoxes& topicBoxes(int topic)
+// The tab of topic 1 … 15.
+inline const TopicTab& topicTab(int topic)
 {
-    return kTopicBoxes.at(static_cast<std::size_t>(topic - 1));
+    return kTopicTabs.at(static_cast<std::size_t>(topic - 1));
 }
 
 // A test of windows: they are made with the application set up as the program sets it up.
