@@ -47,7 +47,8 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint
     const QFontMetrics metrics = addresses->fontMetrics();
     const int room = design.width() - 2;
     if (metrics.horizontalAdvance(caption) > room)
-        addresses->setText(QLatin1Char(' ') + text::kWebAddress + QLatin1Char('\n') + QLatin1Char(' ') + text::kMailAddress);
+        addresses->setText(QLatin1Char(' ') + text::kWebAddress + QLatin1Char('\n') + QLatin1Char(' ') +
+                           text::kMailAddress);
     QRect addressBox = design;
     const QSize shown = addresses->sizeHint();
     addressBox.setWidth(std::max(design.width(), shown.width() + 2));

@@ -2,9 +2,9 @@
 
 #include "articleedit.h"
 #include "articleprinter.h"
-#include "uitexts.h"
 #include "tavremik/articlefile.h"
 #include "tavremik/articlepieces.h"
+#include "uitexts.h"
 
 #include <QDir>
 #include <QFileDialog>

@@ -123,10 +123,10 @@ const std::array<TopicTabLayout, 15> kTopicTabLayouts{{
 
 // Topic I's "Вся статья" is Check13, after the table boxes Check6 … Check12 of the extra tab.
 const std::array<TopicTabNumbers, 15> kTopicTabNumbers{{
-    {{ 1,  2,  3,  4,  5}, 13, 1, 2}, // I
-    {{ 0, 14, 15, 16, 17}, 18, 5, 6}, // II
-    {{ 0, 19, 20, 21, 22}, 23, 8, 7}, // III
-    {{24, 25, 26, 27, 28}, 29, 9, 10}, // IV
+    {{1, 2, 3, 4, 5}, 13, 1, 2},        // I
+    {{0, 14, 15, 16, 17}, 18, 5, 6},    // II
+    {{0, 19, 20, 21, 22}, 23, 8, 7},    // III
+    {{24, 25, 26, 27, 28}, 29, 9, 10},  // IV
     {{30, 31, 32, 33, 34}, 35, 11, 12}, // V
     {{36, 37, 38, 39, 40}, 41, 13, 14}, // VI
     {{42, 43, 44, 45, 46}, 47, 15, 16}, // VII

@@ -1,10 +1,10 @@
 #include "windowowner.h"
 
-#include "splashwindow.h"
-#include "selectionwindow.h"
-#include "articlewindow.h"
 #include "aboutwindow.h"
+#include "articlewindow.h"
 #include "combinewindow.h"
+#include "selectionwindow.h"
+#include "splashwindow.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -89,8 +89,7 @@ void WindowOwner::windowClosed(QWidget* window)
         if (slot == window)
             slot = nullptr;
     };
-    std::apply([&](auto&... slot) { (release(slot), ...); },
-               std::tie(splash_, selection_, article_, about_, combine_));
+    std::apply([&](auto&... slot) { (release(slot), ...); }, std::tie(splash_, selection_, article_, about_, combine_));
     // A command that closes its window and then opens another ("Закрыть окно") must not end the
     // program, so the count is checked once the current event is done.
     QMetaObject::invokeMethod(this, &WindowOwner::checkForOpenWindows, Qt::QueuedConnection);

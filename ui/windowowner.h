@@ -1,5 +1,7 @@
 #pragma once
 
+#include "articlecomposer.h"
+
 #include <QList>
 #include <QObject>
 #include <QPointer>
@@ -7,8 +9,6 @@
 
 #include <array>
 #include <optional>
-
-#include "articlecomposer.h"
 
 class QWidget;
 

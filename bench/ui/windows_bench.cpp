@@ -3,11 +3,11 @@
 // given the same text, shown and painted. Interleaved round by round; goal: within 1.5x.
 // (The program's start is measured on the program itself, by program_bench.)
 #include "articleedit.h"
-#include "selectionwindow.h"
 #include "articlewindow.h"
 #include "combinewindow.h"
 #include "labelbutton.h"
 #include "rounds.h"
+#include "selectionwindow.h"
 #include "startup.h"
 #include "twips.h"
 #include "uitexts.h"
@@ -82,9 +82,9 @@ int main(int argc, char** argv)
     setUpApplication();
     const bench::Options options = bench::options(argc, argv);
 
-    const QString text = fromCore(tavremik::composeCombinedArticle(
-        tavremik::builtInCatalogue(), tavremik::buildLabTables(), tavremik::TopicSelection().set(),
-        tavremik::LabTableSelection().set()));
+    const QString text = fromCore(
+        tavremik::composeCombinedArticle(tavremik::builtInCatalogue(), tavremik::buildLabTables(),
+                                         tavremik::TopicSelection().set(), tavremik::LabTableSelection().set()));
     const bench::Series s = bench::interleave(options, combineAllToArticleShown, [&] { return bareWindowSameText(text); });
     bench::ratioFigure("\"Статья\" with everything ticked to article shown vs a new bare text box with the text", s, 1.5);
     return 0;

@@ -1,8 +1,8 @@
 #include "articleedit.h"
 #include "articlefilecommands.h"
 #include "articleprinter.h"
-#include "selectionwindow.h"
 #include "articlewindow.h"
+#include "selectionwindow.h"
 #include "sizecombo.h"
 #include "startup.h"
 #include "tavremik/articlefile.h"
@@ -10,8 +10,8 @@
 #include "windowowner.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
@@ -21,8 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrinterInfo>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>

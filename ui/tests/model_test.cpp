@@ -82,7 +82,8 @@ std::vector<SelectionBox> selectionBoxes() {
         const uitest::TopicTab& numbers = uitest::topicTab(topic);
         for (std::size_t k = 0; k < kSectionKinds.size(); ++k)
             if (numbers.sections.at(k) > 0)
-                boxes.push_back({QStringLiteral("Check%1").arg(numbers.sections.at(k)), topic - 1, topic, static_cast<int>(k)});
+                boxes.push_back(
+                    {QStringLiteral("Check%1").arg(numbers.sections.at(k)), topic - 1, topic, static_cast<int>(k)});
         boxes.push_back({QStringLiteral("Check%1").arg(numbers.wholeArticle), topic - 1, topic, -1, true});
     }
     for (int table = 1; table <= kLabTableCount; ++table)
@@ -249,7 +250,6 @@ struct Model {
     bool anyOpen() const { return selection || article || about || combine; }
 };
 
-
 const LabTableTexts& tableTexts() {
     static const LabTableTexts texts = buildLabTables();
     return texts;
@@ -263,7 +263,8 @@ struct Windows {
     bool combine = false;
 };
 
-Windows windowsOf(Act act) {
+Windows windowsOf(Act act)
+{
     switch (act) {
     case Act::Tab:
     case Act::Box:
@@ -271,7 +272,8 @@ Windows windowsOf(Act act) {
     case Act::Combine:
     case Act::SelectionAbout:
     case Act::SelectionClose:
-    case Act::Exit: return {.selection = true};
+    case Act::Exit:
+        return {.selection = true};
     case Act::SizeFromList:
     case Act::SizeKey:
     case Act::Bold:
@@ -283,22 +285,29 @@ Windows windowsOf(Act act) {
     case Act::Open:
     case Act::Save:
     case Act::Print:
-    case Act::OpenThenCloseWindow: return {.article = true};
-    case Act::OpenThenCompose: return {.selection = true, .article = true};
+    case Act::OpenThenCloseWindow:
+        return {.article = true};
+    case Act::OpenThenCompose:
+        return {.selection = true, .article = true};
     case Act::AboutOk:
-    case Act::AboutClose: return {.about = true};
+    case Act::AboutClose:
+        return {.about = true};
     case Act::CombineBox:
     case Act::CombineArticle:
-    case Act::CombineClose: return {.combine = true};
-    case Act::Restart: return {};
+    case Act::CombineClose:
+        return {.combine = true};
+    case Act::Restart:
+        return {};
     }
     return {};
 }
 
 // Whether the action can be taken in this state; an action that cannot is skipped, which keeps
 // every shortened sequence meaningful.
-bool applicable(const Model& m, const Action& a) {
-    if (m.ended || a.act == Act::Restart) return m.ended && a.act == Act::Restart;
+bool applicable(const Model& m, const Action& a)
+{
+    if (m.ended || a.act == Act::Restart)
+        return m.ended && a.act == Act::Restart;
     const Windows in = windowsOf(a.act);
     return (!in.selection || m.selection) && (!in.article || m.article) && (!in.about || m.about) &&
            (!in.combine || m.combine);
@@ -599,7 +608,8 @@ private:
     const std::vector<QCheckBox*>& boxesOf(SelectionWindow* form) {
         if (cachedFor_ != form || selectionBoxes_.empty()) {
             selectionBoxes_.clear();
-            for (const SelectionBox& b : boxes()) selectionBoxes_.push_back(uitest::child<QCheckBox>(form, b.name));
+            for (const SelectionBox& b : boxes())
+                selectionBoxes_.push_back(uitest::child<QCheckBox>(form, b.name));
             cachedFor_ = form;
         }
         return selectionBoxes_;
@@ -633,7 +643,8 @@ private:
     ScriptedPlatform* platformOf(ArticleWindow* article) {
         if (platformFor_ != article) {
             platform_ = new ScriptedPlatform;
-            uitest::child<ArticleFileCommands>(article, QString())->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform_));
+            uitest::child<ArticleFileCommands>(article, QString())
+                ->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform_));
             platformFor_ = article;
         }
         return platform_;
@@ -669,10 +680,14 @@ private:
         AboutWindow* about = owner_->about();
         CombineWindow* combine = owner_->combine();
         const Windows in = windowsOf(a.act);
-        if (in.selection && !selection) return QStringLiteral("no selection window to act on");
-        if (in.article && !article) return QStringLiteral("no article window to act on");
-        if (in.about && !about) return QStringLiteral("no About window to act on");
-        if (in.combine && !combine) return QStringLiteral("no combine window to act on");
+        if (in.selection && !selection)
+            return QStringLiteral("no selection window to act on");
+        if (in.article && !article)
+            return QStringLiteral("no article window to act on");
+        if (in.about && !about)
+            return QStringLiteral("no About window to act on");
+        if (in.combine && !combine)
+            return QStringLiteral("no combine window to act on");
         switch (a.act) {
         case Act::Tab: clickTab(selection, a.n); break;
         case Act::Box: {
@@ -683,7 +698,8 @@ private:
         }
         case Act::TopicButton:
             clickTab(selection, a.n - 1);
-            QTest::mouseClick(uitest::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)), Qt::LeftButton);
+            QTest::mouseClick(uitest::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)),
+                              Qt::LeftButton);
             break;
         case Act::Combine:
             clickTab(selection, kExtraTab);
@@ -699,7 +715,8 @@ private:
             if (auto failure = startLargeOpen(article)) return failure;
             if (a.act == Act::OpenThenCompose) {
                 clickTab(selection, a.n - 1);
-                QTest::mouseClick(uitest::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)), Qt::LeftButton);
+                QTest::mouseClick(uitest::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)),
+                                  Qt::LeftButton);
             } else {
                 action(article, "mnuFile4")->trigger();
             }
@@ -715,7 +732,9 @@ private:
             const char* item = a.act == Act::Open ? "mnuFile1" : a.act == Act::Save ? "mnuFile2" : "mnuFile3";
             const QString remembered = model_.article->remembered;
             if (a.n % 2)
-                QTest::mouseClick(uitest::child<QToolButton>(article, QStringLiteral("Toolbar1_") + QString::fromLatin1(key)), Qt::LeftButton);
+                QTest::mouseClick(
+                    uitest::child<QToolButton>(article, QStringLiteral("Toolbar1_") + QString::fromLatin1(key)),
+                    Qt::LeftButton);
             else
                 action(article, item)->trigger();
             // Every dialog starts with the remembered file's name.
@@ -736,10 +755,15 @@ private:
             break;
         }
         case Act::SizeKey:
-            QTest::keyClick(uitest::child<SizeCombo>(article, QStringLiteral("Combo1")), a.n == 0 ? Qt::Key_Up : Qt::Key_Down);
+            QTest::keyClick(uitest::child<SizeCombo>(article, QStringLiteral("Combo1")),
+                            a.n == 0 ? Qt::Key_Up : Qt::Key_Down);
             break;
-        case Act::Bold: QTest::mouseClick(uitest::child<QToolButton>(article, QStringLiteral("Toolbar1_Bold")), Qt::LeftButton); break;
-        case Act::Italic: QTest::mouseClick(uitest::child<QToolButton>(article, QStringLiteral("Toolbar1_Italic")), Qt::LeftButton); break;
+        case Act::Bold:
+            QTest::mouseClick(uitest::child<QToolButton>(article, QStringLiteral("Toolbar1_Bold")), Qt::LeftButton);
+            break;
+        case Act::Italic:
+            QTest::mouseClick(uitest::child<QToolButton>(article, QStringLiteral("Toolbar1_Italic")), Qt::LeftButton);
+            break;
         case Act::Type: {
             ArticleEdit* text = article->text();
             QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);

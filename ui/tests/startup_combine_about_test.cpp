@@ -232,8 +232,7 @@ void StartupCombineAboutTest::aboutWindowKeys()
     QVERIFY(QTest::qWaitForWindowActive(about));
     QVERIFY(centred(about));
     QCOMPARE(about->windowTitle(), fromCore(u"О программе"));
-    QVERIFY(
-        child<QLabel>(about, QStringLiteral("Label1"))->text().startsWith(fromCore(u"Тавремик Версия1.0 Автор: ")));
+    QVERIFY(child<QLabel>(about, QStringLiteral("Label1"))->text().startsWith(fromCore(u"Тавремик Версия1.0 Автор: ")));
     QCOMPARE(QApplication::focusWidget(), child<QLabel>(about, QStringLiteral("Picture1")));
     if (tabToOk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "startup.h"
+#include "uitexts.h"
+#include "windowowner.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
@@ -13,10 +17,6 @@
 #include <array>
 #include <memory>
 #include <tavremik/compose.h>
-
-#include "startup.h"
-#include "uitexts.h"
-#include "windowowner.h"
 
 namespace uitest {
 

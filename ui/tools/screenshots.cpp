@@ -1,13 +1,13 @@
 // Starts the program's windows as a user would meet them and saves a PNG of each into the given
 // folder: the splash, the selection window on tabs 14, 0, 1 and 15, the article window with an
 // article and with its find bar open on a match, the combine window and the About window. Run it under Xvfb (scripts/screenshots).
-#include "articlefilecommands.h"
-#include "splashwindow.h"
-#include "selectionwindow.h"
-#include "articlewindow.h"
 #include "aboutwindow.h"
-#include "findbar.h"
+#include "articlefilecommands.h"
+#include "articlewindow.h"
 #include "combinewindow.h"
+#include "findbar.h"
+#include "selectionwindow.h"
+#include "splashwindow.h"
 #include "startup.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
@@ -23,8 +23,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
