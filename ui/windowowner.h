@@ -52,8 +52,6 @@ class WindowOwner : public QObject {
     [[nodiscard]] AboutWindow* about() const;
     [[nodiscard]] CombineWindow* combine() const;
 
-    [[nodiscard]] int openWindowCount() const;
-
     // Closes every window without a question and ends the program.
     void exitProgram();
 
@@ -67,6 +65,7 @@ class WindowOwner : public QObject {
     void showTopicArticle(const TopicComposeRequest& request);
     void showCombinedArticle(TopicSelection topics);
     void windowClosed(QWidget* window);
+    [[nodiscard]] int openWindowCount() const;
     void checkForOpenWindows();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
