@@ -76,7 +76,7 @@ class WindowOwner : public QObject {
     QPointer<AboutWindow> about_;
     QPointer<CombineWindow> combine_;
     QList<QPointer<QWidget>> open_;
-    // Windows whose close has been asked for and not yet refused or done.
+    // Windows asked to close; each counts as closed when it hides next.
     QList<QPointer<QWidget>> closing_;
     bool finished_ = false;
 };
