@@ -18,9 +18,11 @@
 #include "articlewindow.h"
 #include "rounds.h"
 #include "sizecombo.h"
+#include "startup.h"
 #include "tavremik/articlefile.h"
 #include "tavremik/compose.h"
 #include "twips.h"
+#include "uitexts.h"
 #include "windowowner.h"
 
 #include <QApplication>
@@ -62,8 +64,8 @@ void settle()
 struct Fixture {
     explicit Fixture(const QString& folder)
     {
-        const QString one = QString::fromStdU16String(composeCombinedArticle(
-            builtInCatalogue(), buildLabTables(), TopicSelection().set(), LabTableSelection().set()));
+        const QString one = ui::fromCore(composeCombinedArticle(builtInCatalogue(), buildLabTables(),
+                                                                TopicSelection().set(), LabTableSelection().set()));
         article.reserve(kFileBytes + one.size());
         while (article.size() < kFileBytes)
             article += one;
@@ -382,8 +384,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setFont(ui::designFont(8.25));
-    QApplication::setQuitOnLastWindowClosed(false);
+    ui::setUpApplication();
     if (argc == 3 && std::strncmp(argv[1], kMemoryChild, std::strlen(kMemoryChild)) == 0)
         return memoryChild(argv[1] + std::strlen(kMemoryChild), QString::fromLocal8Bit(argv[2]));
 

@@ -12,18 +12,10 @@
 
 namespace tavremik::ui {
 
-namespace {
-const QString kAuthor = QStringLiteral("команда Тавремик");
-const QString kWebAddress = QStringLiteral("https://tavremik.example.org");
-const QString kMailAddress = QStringLiteral("team@tavremik.example.org");
-} // namespace
-
 AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form4"));
     setWindowTitle(text::kAbout);
-    setWindowIcon(programIcon());
-    setFont(designFont(8.25));
 
     auto* picture = new QLabel(this);
     picture->setObjectName(QStringLiteral("Picture1"));
@@ -33,7 +25,7 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint
     // The picture takes the focus first, so Enter and space do nothing until "Ok" has it.
     picture->setFocusPolicy(Qt::StrongFocus);
 
-    auto* credit = makeLabel(this, QStringLiteral("Label1"), text::kAboutCredit + QLatin1Char(' ') + kAuthor);
+    auto* credit = makeLabel(this, QStringLiteral("Label1"), text::kAboutCredit + QLatin1Char(' ') + text::kAuthor);
     credit->setFont(designFont(9.75, true));
     QPalette green = credit->palette();
     green.setColor(QPalette::WindowText, kDesignGreen);
@@ -45,7 +37,7 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint
     // The caption is one space, the web address, three spaces and the e-mail address. When it
     // does not fit on one line of the label, each address takes a line of its own, both set in
     // by the caption's one space; the label widens for the longer line about its own centre.
-    const QString caption = QLatin1Char(' ') + kWebAddress + QStringLiteral("   ") + kMailAddress;
+    const QString caption = QLatin1Char(' ') + text::kWebAddress + QStringLiteral("   ") + text::kMailAddress;
     auto* addresses = makeLabel(this, QStringLiteral("Label2"), caption);
     QPalette blue = addresses->palette();
     blue.setColor(QPalette::WindowText, QColor(0, 0, 255));
@@ -55,7 +47,8 @@ AboutWindow::AboutWindow() : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint
     const QFontMetrics metrics = addresses->fontMetrics();
     const int room = design.width() - 2;
     if (metrics.horizontalAdvance(caption) > room)
-        addresses->setText(QLatin1Char(' ') + kWebAddress + QLatin1Char('\n') + QLatin1Char(' ') + kMailAddress);
+        addresses->setText(QLatin1Char(' ') + text::kWebAddress + QLatin1Char('\n') + QLatin1Char(' ') +
+                           text::kMailAddress);
     QRect addressBox = design;
     const QSize shown = addresses->sizeHint();
     addressBox.setWidth(std::max(design.width(), shown.width() + 2));

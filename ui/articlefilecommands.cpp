@@ -4,6 +4,7 @@
 #include "articleprinter.h"
 #include "tavremik/articlefile.h"
 #include "tavremik/articlepieces.h"
+#include "uitexts.h"
 
 #include <QDir>
 #include <QFileDialog>
@@ -20,13 +21,8 @@ namespace tavremik::ui {
 
 namespace {
 
-const QString kCaption = QStringLiteral("Тавремик");
-const QString kOpenTitle = QStringLiteral("Открыть");
-const QString kSaveTitle = QStringLiteral("Сохранить как");
-const QString kFilterName = QStringLiteral("Текстовые файлы");
 const QString kFilterPattern = QStringLiteral("*.txt");
 const QString kDefaultSuffix = QStringLiteral("txt");
-const QString kOverwriteQuestion = QStringLiteral("Этот файл уже существует.") + QStringLiteral("Переписать его?");
 
 // "1 знак, которого", "2 знака, которых", "5 знаков, которых".
 QString unencodableQuestion(qsizetype count)
@@ -140,7 +136,7 @@ QFileDialog* ArticleFileCommands::dialog()
     dialog_->setOptions(QFileDialog::DontUseNativeDialog | QFileDialog::DontConfirmOverwrite |
                         QFileDialog::HideNameFilterDetails);
     dialog_->setFileMode(QFileDialog::AnyFile);
-    dialog_->setNameFilter(kFilterName + QStringLiteral(" (") + kFilterPattern + u')');
+    dialog_->setNameFilter(text::kTextFiles + QStringLiteral(" (") + kFilterPattern + u')');
     dialog_->setDefaultSuffix(kDefaultSuffix);
     startFolder_ = dialog_->directory().absolutePath();
     return dialog_;
@@ -181,7 +177,7 @@ QString ArticleFileCommands::chooseFile(bool save, const QString& title)
 
 bool ArticleFileCommands::askYesNo(const QString& question, int defaultButton)
 {
-    QMessageBox box(QMessageBox::NoIcon, kCaption, question, QMessageBox::Yes | QMessageBox::No, window_);
+    QMessageBox box(QMessageBox::NoIcon, text::kTitle, question, QMessageBox::Yes | QMessageBox::No, window_);
     box.setDefaultButton(static_cast<QMessageBox::StandardButton>(defaultButton));
     box.setTextFormat(Qt::PlainText);
     return platform_->execMessageBox(box) == QMessageBox::Yes;
@@ -189,7 +185,7 @@ bool ArticleFileCommands::askYesNo(const QString& question, int defaultButton)
 
 void ArticleFileCommands::tell(const QString& message)
 {
-    QMessageBox box(QMessageBox::Warning, kCaption, message, QMessageBox::Ok, window_);
+    QMessageBox box(QMessageBox::Warning, text::kTitle, message, QMessageBox::Ok, window_);
     // A file name is shown as it is, never read as markup.
     box.setTextFormat(Qt::PlainText);
     platform_->execMessageBox(box);
@@ -202,7 +198,7 @@ void ArticleFileCommands::tellOutOfMemory(const QString& whatFailed)
 
 void ArticleFileCommands::openArticleFile()
 {
-    const QString path = chooseFile(false, kOpenTitle);
+    const QString path = chooseFile(false, text::kOpen);
     if (path.isEmpty())
         return;
     const QString failed = QStringLiteral("Не удалось открыть файл:\n") + breakable(path);
@@ -237,12 +233,12 @@ void ArticleFileCommands::saveArticleFile()
 void ArticleFileCommands::save()
 {
     const QString article = text_->articleText();
-    const QString path = chooseFile(true, kSaveTitle);
+    const QString path = chooseFile(true, text::kSaveAs);
     if (path.isEmpty())
         return;
     const QFileInfo target(path);
     const bool existed = target.isFile();
-    if (existed && !askYesNo(kOverwriteQuestion, QMessageBox::Yes))
+    if (existed && !askYesNo(text::kOverwriteQuestion, QMessageBox::Yes))
         return;
     // Encoded once: the count of characters the code page lacks comes out of the same pass.
     const std::optional<articlefile::EncodedArticle> encoded = articlefile::encodeArticle(article);

@@ -27,8 +27,8 @@ class FileCommandsPlatform {
     virtual std::unique_ptr<ArticlePrinter> defaultPrinter();
 };
 
-// OpenArticleFile, SaveArticleFile and PrintArticle of one article window, with the window's
-// file dialog Dialog and the file name it remembers while the window lives.
+// Open, Save and Print of one article window, with the window's one file dialog and the file
+// name it remembers while the window lives.
 class ArticleFileCommands : public QObject {
     Q_OBJECT
   public:

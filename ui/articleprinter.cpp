@@ -57,8 +57,7 @@ bool PainterArticlePrinter::printText(const QString& article)
         document.drawContents(&painter, page.translated(0, page.height() * i));
         painter.restore();
     }
-    printed_ = painter.end();
-    return printed_;
+    return painter.end();
 }
 
 } // namespace tavremik::ui

@@ -33,13 +33,9 @@ class PainterArticlePrinter : public ArticlePrinter {
     bool printText(const QString& article) override;
     void setJobName(const QString& name) override;
 
-    // False when the printer could not be started, or no text has been printed yet.
-    [[nodiscard]] bool printed() const { return printed_; }
-
   private:
     QPrinter& printer_;
     QFont font_;
-    bool printed_ = false;
 };
 
 } // namespace tavremik::ui

@@ -8,7 +8,6 @@
 #include "twips.h"
 #include "uitexts.h"
 #include "widgets.h"
-#include "windowowner.h"
 
 #include <QCloseEvent>
 #include <QEvent>
@@ -35,13 +34,12 @@ constexpr ToolbarKey kToolbarKeys[] = {
     {"Italic", "Курсив"},     {"Bold", "Полужирный"},
 };
 
-// imlToolbarIcons: the pictures by key, in the list's own order; a button shows the picture
-// whose key is its own.
+// The toolbar's pictures by key; a button shows the picture whose key is its own.
 QHash<QString, QIcon> toolbarIcons()
 {
     QHash<QString, QIcon> icons;
-    for (const char* key : {"Italic", "Open", "Print", "Save", "Bold"}) {
-        const QString name = QString::fromLatin1(key);
+    for (const ToolbarKey& entry : kToolbarKeys) {
+        const QString name = QString::fromLatin1(entry.key);
         icons.insert(name, QIcon(QStringLiteral(":/images/") + name.toLower() + QStringLiteral(".png")));
     }
     return icons;
@@ -54,12 +52,10 @@ constexpr qint64 kShowProgressAfterMs = 500;
 
 } // namespace
 
-ArticleWindow::ArticleWindow(WindowOwner& owner) : QMainWindow(nullptr), owner_(owner), text_(new ArticleEdit), files_(nullptr)
+ArticleWindow::ArticleWindow() : QMainWindow(nullptr), text_(new ArticleEdit), files_(nullptr)
 {
     setObjectName(QStringLiteral("Form3"));
     setWindowTitle(text::kTitle);
-    setWindowIcon(programIcon());
-    setFont(designFont(8.25));
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form3Client"));
@@ -79,8 +75,8 @@ ArticleWindow::ArticleWindow(WindowOwner& owner) : QMainWindow(nullptr), owner_(
     buildFindBar(client);
 
     resize(twipsSize(9030, 6375) + QSize(0, menuBar()->sizeHint().height()));
-    // Load step: centre, then "10" into the size box's text field; that is not a pick, so the
-    // text keeps its design size.
+    // The size box shows "10" in its text field from the start; that is not a pick, so the text
+    // keeps its design size of 9.75 points.
     centreOnScreen(this);
     sizeBox_->setCurrentIndex(-1);
     sizeBox_->setEditText(QStringLiteral("10"));
@@ -101,13 +97,13 @@ void ArticleWindow::buildMenus()
             [this] { whenLoaded(Waits::ForTheText, [this] { files_->saveArticleFile(); }); });
     connect(addItem("mnuFile3", text::kPrint), &QAction::triggered, this,
             [this] { whenLoaded(Waits::ForTheText, [this] { files_->printArticle(); }); });
-    connect(addItem("mnuFile4", text::kCloseWindow), &QAction::triggered, this, &ArticleWindow::closeArticleWindow);
+    connect(addItem("mnuFile4", text::kCloseWindow), &QAction::triggered, this, &ArticleWindow::selectionRequested);
 
     QMenu* about = menuBar()->addMenu(text::kAbout);
     about->setObjectName(QStringLiteral("mnuAbout"));
     QAction* aboutItem = about->addAction(text::kAbout);
     aboutItem->setObjectName(QStringLiteral("mnuAbout1"));
-    connect(aboutItem, &QAction::triggered, &owner_, &WindowOwner::showAbout);
+    connect(aboutItem, &QAction::triggered, this, &ArticleWindow::aboutRequested);
 }
 
 void ArticleWindow::buildToolbar(QWidget* client)
@@ -238,12 +234,6 @@ void ArticleWindow::toggleItalic()
     QFont font = text_->font();
     font.setItalic(!font.italic());
     text_->setFont(font);
-}
-
-void ArticleWindow::closeArticleWindow()
-{
-    close();
-    owner_.showSelection();
 }
 
 void ArticleWindow::applyLayoutRule()

@@ -15,14 +15,13 @@ class ArticleEdit;
 class ArticleFileCommands;
 class FindBar;
 class SizeCombo;
-class WindowOwner;
 
 // The article window: the article buffer Text1 under a toolbar, with the file commands, the
 // font size and bold and italic for the whole text.
 class ArticleWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit ArticleWindow(WindowOwner& owner);
+    ArticleWindow();
 
     [[nodiscard]] ArticleEdit* text() const { return text_; }
     [[nodiscard]] FindBar* findBar() const { return findBar_; }
@@ -31,6 +30,11 @@ class ArticleWindow : public QMainWindow {
 
     // The one handler of every toolbar button; the key is compared exactly.
     void toolbarButtonClick(const QString& key);
+
+  signals:
+    // "Закрыть окно": done with the article, back to the selection window.
+    void selectionRequested();
+    void aboutRequested();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -46,7 +50,6 @@ class ArticleWindow : public QMainWindow {
     void pickFontSize(const QString& size);
     void toggleBold();
     void toggleItalic();
-    void closeArticleWindow();
 
     // Save, Print, the size and bold and italic wait while a file is being loaded into Text1,
     // and run in the order given once its last piece is in. When the load is cancelled the
@@ -57,7 +60,6 @@ class ArticleWindow : public QMainWindow {
     void loadEnded(bool finished);
     void showLoadProgress(qsizetype done, qsizetype total);
 
-    WindowOwner& owner_;
     ArticleEdit* text_;
     ArticleFileCommands* files_;
     QWidget* toolbar_ = nullptr;

@@ -1,13 +1,10 @@
 #include "combinewindow.h"
 
-#include "selectionwindow.h"
-#include "articlewindow.h"
 #include "labelbutton.h"
 #include "layoutdata.h"
 #include "twips.h"
 #include "uitexts.h"
 #include "widgets.h"
-#include "windowowner.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>
@@ -22,15 +19,12 @@ const QRect kHeading(240, 120, 2655, 375);
 const QRect kArticleLabel(360, 6120, 2295, 255);
 } // namespace
 
-CombineWindow::CombineWindow(WindowOwner& owner)
+CombineWindow::CombineWindow()
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint),
-      owner_(owner)
+                           Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form5"));
     setWindowTitle(text::kCombine);
-    setWindowIcon(programIcon());
-    setFont(designFont(8.25));
 
     heading_ = makeLabel(this, QStringLiteral("Label1"), text::kCombineHeading);
     QLabel* heading = heading_;
@@ -43,9 +37,7 @@ CombineWindow::CombineWindow(WindowOwner& owner)
 
     for (std::size_t i = 0; i < kCombineBoxes.size(); ++i) {
         const CombineBoxLayout& entry = kCombineBoxes.at(i);
-        QCheckBox* box =
-            makeCheckBox(this, QString::fromLatin1(entry.objectName),
-                         QString::fromUtf16(entry.caption.data(), static_cast<qsizetype>(entry.caption.size())));
+        QCheckBox* box = makeCheckBox(this, QString::fromLatin1(entry.objectName), fromCore(entry.caption));
         const QRect place = twipsRect(120, entry.top, 2775, 255);
         box->setGeometry(place.x(), place.y(), std::max(place.width(), box->sizeHint().width()), place.height());
         boxes_.at(i) = box;
@@ -55,7 +47,7 @@ CombineWindow::CombineWindow(WindowOwner& owner)
     article_->setObjectName(QStringLiteral("Label2"));
     article_->setGeometry(
         twipsRect(kArticleLabel.x(), kArticleLabel.y(), kArticleLabel.width(), kArticleLabel.height()));
-    connect(article_, &QPushButton::clicked, this, &CombineWindow::composeCombined);
+    connect(article_, &QPushButton::clicked, this, [this] { emit combinedArticleRequested(tickedTopics()); });
 
     fixSize();
     // Shown at its design place, not centred.
@@ -91,19 +83,6 @@ TopicSelection CombineWindow::tickedTopics() const
     for (std::size_t i = 0; i < boxes_.size(); ++i)
         ticked.set(i, boxes_.at(i)->isChecked());
     return ticked;
-}
-
-void CombineWindow::composeCombined()
-{
-    // The laboratory boxes live on the selection window; when it is closed none are ticked, and
-    // it stays closed.
-    const SelectionWindow* selection = owner_.selection();
-    const LabTableSelection tables = selection ? selection->labTableSelection() : LabTableSelection();
-    const std::u16string article =
-        composeCombinedArticle(builtInCatalogue(), owner_.labTables(), tickedTopics(), tables);
-    owner_.articleWindow()->setArticleText(QString::fromStdU16String(article));
-    owner_.showArticle();
-    close();
 }
 
 } // namespace tavremik::ui

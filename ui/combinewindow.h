@@ -11,24 +11,24 @@ class QLabel;
 namespace tavremik::ui {
 
 class LabelButton;
-class WindowOwner;
 
 // The combine window: whole articles of several topics in one article.
 class CombineWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit CombineWindow(WindowOwner& owner);
+    CombineWindow();
 
-    [[nodiscard]] TopicSelection tickedTopics() const;
+  signals:
+    // "Статья": the whole articles of the ticked topics.
+    void combinedArticleRequested(TopicSelection topics);
 
   protected:
     void showEvent(QShowEvent* event) override;
 
   private:
-    void composeCombined();
+    [[nodiscard]] TopicSelection tickedTopics() const;
     void fixSize();
 
-    WindowOwner& owner_;
     std::array<QCheckBox*, kTopicCount> boxes_{};
     QLabel* heading_ = nullptr;
     LabelButton* article_ = nullptr;

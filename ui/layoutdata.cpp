@@ -1,5 +1,5 @@
-// The fixed captions and positions of the windows. Generated once from the design tables; edit
-// by hand from now on.
+// The fixed captions and positions (in twips) of the windows' controls, and the numbers in their
+// object names, by which tests and tools find them.
 #include "layoutdata.h"
 
 namespace tavremik::ui {
@@ -80,6 +80,25 @@ const std::array<TopicTabLayout, 15> kTopicTabLayouts{{
      600,
      {3120, 3360, 3600, 3840, 4080, 4320},
      {2760, 4560}},
+}};
+
+// Topic I's "Вся статья" is Check13, after the table boxes Check6 … Check12 of the extra tab.
+const std::array<TopicTabNumbers, 15> kTopicTabNumbers{{
+    {{1, 2, 3, 4, 5}, 13, 1, 2},        // I
+    {{0, 14, 15, 16, 17}, 18, 5, 6},    // II
+    {{0, 19, 20, 21, 22}, 23, 8, 7},    // III
+    {{24, 25, 26, 27, 28}, 29, 9, 10},  // IV
+    {{30, 31, 32, 33, 34}, 35, 11, 12}, // V
+    {{36, 37, 38, 39, 40}, 41, 13, 14}, // VI
+    {{42, 43, 44, 45, 46}, 47, 15, 16}, // VII
+    {{48, 49, 50, 51, 52}, 53, 17, 18}, // VIII
+    {{54, 55, 56, 57, 58}, 59, 19, 20}, // IX
+    {{60, 61, 62, 63, 64}, 65, 21, 22}, // X
+    {{66, 67, 68, 69, 70}, 71, 23, 24}, // XI
+    {{72, 73, 74, 75, 76}, 77, 25, 26}, // XII
+    {{78, 79, 80, 81, 82}, 83, 27, 28}, // XIII
+    {{84, 85, 86, 87, 88}, 89, 29, 30}, // XIV
+    {{90, 91, 92, 93, 94}, 95, 31, 32}, // XV
 }};
 
 const std::array<CombineBoxLayout, 15> kCombineBoxes{{

@@ -23,6 +23,16 @@ struct TopicTabLayout {
     TwipsPoint button;
 };
 
+// The numbers in the object names of one topic tab's controls: CheckN of the section boxes
+// (Definition … TreatmentRequirements; 0 where the topic has no such box) and of "Вся статья",
+// LabelN of the classification label and of "Включить в статью:".
+struct TopicTabNumbers {
+    std::array<int, 5> sectionBoxes;
+    int wholeArticleBox;
+    int classificationLabel;
+    int includeLabel;
+};
+
 // One topic box of the combine window, in topic order I … XV.
 struct CombineBoxLayout {
     int top;
@@ -31,6 +41,7 @@ struct CombineBoxLayout {
 };
 
 extern const std::array<TopicTabLayout, 15> kTopicTabLayouts;
+extern const std::array<TopicTabNumbers, 15> kTopicTabNumbers;
 extern const std::array<CombineBoxLayout, 15> kCombineBoxes;
 
 } // namespace tavremik::ui

@@ -6,6 +6,8 @@
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    const std::unique_ptr<tavremik::ui::WindowOwner> owner = tavremik::ui::startProgram();
+    tavremik::ui::setUpApplication();
+    tavremik::ui::WindowOwner owner;
+    owner.startProgram();
     return QApplication::exec();
 }

@@ -1,13 +1,11 @@
 #include "selectionwindow.h"
 
-#include "articlewindow.h"
 #include "labelbutton.h"
 #include "layoutdata.h"
 #include "tabcontrol.h"
 #include "twips.h"
 #include "uitexts.h"
 #include "widgets.h"
-#include "windowowner.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
@@ -25,54 +23,9 @@ constexpr int kTopicTabOfXV = 14;
 constexpr int kExtraTab = 15;
 constexpr int kBoxHeight = 255;
 
-QString fromCore(std::u16string_view text)
-{
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
-}
-
 int topicIndex(TopicId topic)
 {
     return topicNumber(topic) - 1;
-}
-
-// Design numbers of a topic's boxes: Check1 … Check5 and Check13 for topic I, then four section
-// boxes and "Вся статья" for topics II and III, and six boxes each from topic IV on.
-int firstSectionBoxNumber(TopicId topic)
-{
-    switch (topic) {
-    case TopicId::I:
-        return 1;
-    case TopicId::II:
-        return 14;
-    case TopicId::III:
-        return 19;
-    default:
-        return 24 + 6 * (topicNumber(topic) - 4);
-    }
-}
-
-int wholeArticleBoxNumber(TopicId topic)
-{
-    return topic == TopicId::I
-               ? 13
-               : firstSectionBoxNumber(topic) + (topicHasSection(topic, SectionKind::Definition) ? 5 : 4);
-}
-
-// Classification label and "Включить в статью:" label of each topic.
-std::pair<int, int> labelNumbers(TopicId topic)
-{
-    switch (topic) {
-    case TopicId::I:
-        return {1, 2};
-    case TopicId::II:
-        return {5, 6};
-    case TopicId::III:
-        return {8, 7};
-    default: {
-        const int n = 9 + 2 * (topicNumber(topic) - 4);
-        return {n, n + 1};
-    }
-    }
 }
 
 QString name(const char* prefix, int number)
@@ -82,17 +35,14 @@ QString name(const char* prefix, int number)
 
 } // namespace
 
-SelectionWindow::SelectionWindow(WindowOwner& owner)
+SelectionWindow::SelectionWindow()
     // A tool window is the one kind the platforms keep out of the taskbar; it has neither a
     // minimise nor a maximise button.
     : QMainWindow(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowCloseButtonHint),
-      owner_(owner)
+                               Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(text::kTitle);
-    setWindowIcon(programIcon());
-    setFont(designFont(8.25));
 
     auto* client = new QWidget(this);
     client->setObjectName(QStringLiteral("Form2Client"));
@@ -122,13 +72,13 @@ void SelectionWindow::buildMenus()
     exitMenu->setObjectName(QStringLiteral("mnuEx"));
     QAction* exitItem = exitMenu->addAction(text::kExit);
     exitItem->setObjectName(QStringLiteral("mnuEx1"));
-    connect(exitItem, &QAction::triggered, &owner_, &WindowOwner::exitProgram);
+    connect(exitItem, &QAction::triggered, this, &SelectionWindow::exitRequested);
 
     QMenu* aboutMenu = menuBar()->addMenu(text::kAbout);
     aboutMenu->setObjectName(QStringLiteral("mnuAb"));
     QAction* aboutItem = aboutMenu->addAction(text::kAbout);
     aboutItem->setObjectName(QStringLiteral("mnuAb1"));
-    connect(aboutItem, &QAction::triggered, &owner_, &WindowOwner::showAbout);
+    connect(aboutItem, &QAction::triggered, this, &SelectionWindow::aboutRequested);
 }
 
 void SelectionWindow::buildTopicTab(TopicId topic)
@@ -136,12 +86,12 @@ void SelectionWindow::buildTopicTab(TopicId topic)
     const int index = topicIndex(topic);
     const TopicTabLayout& layout = kTopicTabLayouts.at(static_cast<std::size_t>(index));
     QWidget* page = tabs_->page(index);
-    const auto [classificationNumber, includeNumber] = labelNumbers(topic);
+    const TopicTabNumbers& numbers = kTopicTabNumbers.at(static_cast<std::size_t>(index));
 
     QStringList lines;
     for (auto line : builtInCatalogue().topic(topic).classificationLines)
         lines << fromCore(line);
-    QLabel* classification = makeLabel(page, name("Label", classificationNumber), lines.join(QLatin1Char('\n')));
+    QLabel* classification = makeLabel(page, name("Label", numbers.classificationLabel), lines.join(QLatin1Char('\n')));
     classification->setWordWrap(true);
     classification->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     QPalette green = classification->palette();
@@ -155,13 +105,12 @@ void SelectionWindow::buildTopicTab(TopicId topic)
     classification->resize(classification->width(), std::max(classification->heightForWidth(classification->width()),
                                                              std::min(classification->height(), below)));
 
-    QLabel* include = makeLabel(page, name("Label", includeNumber), text::kIncludeInArticle);
+    QLabel* include = makeLabel(page, name("Label", numbers.includeLabel), text::kIncludeInArticle);
     include->setFont(designFont(8.25, true));
     include->move(twipsToPixels(layout.includeLabel.x), twipsToPixels(layout.includeLabel.y));
     include->adjustSize();
 
     TopicBoxes& boxes = boxes_.at(static_cast<std::size_t>(index));
-    int boxNumber = firstSectionBoxNumber(topic);
     auto placeBox = [&](QCheckBox* box, std::size_t row) {
         const int top = layout.boxTops.at(row);
         int bottom = top + kBoxHeight;
@@ -180,11 +129,11 @@ void SelectionWindow::buildTopicTab(TopicId topic)
         const SectionKind kind = kSectionKinds.at(k);
         if (!topicHasSection(topic, kind))
             continue;
-        QCheckBox* box = makeCheckBox(page, name("Check", boxNumber++), fromCore(sectionCaption(kind)));
+        QCheckBox* box = makeCheckBox(page, name("Check", numbers.sectionBoxes.at(k)), fromCore(sectionCaption(kind)));
         placeBox(box, k);
         boxes.sections.at(k) = box;
     }
-    boxes.wholeArticle = makeCheckBox(page, name("Check", wholeArticleBoxNumber(topic)), text::kWholeArticle);
+    boxes.wholeArticle = makeCheckBox(page, name("Check", numbers.wholeArticleBox), text::kWholeArticle);
     placeBox(boxes.wholeArticle, kSectionKinds.size());
     // toggled, not clicked, so that an assistive toggle action disables the boxes as well.
     connect(boxes.wholeArticle, &QCheckBox::toggled, this, [&boxes](bool ticked) {
@@ -203,7 +152,7 @@ void SelectionWindow::buildTopicTab(TopicId topic)
     const QString tabCaption = fromCore(builtInCatalogue().topic(topic).tabCaption).trimmed();
     button->setAccessibleName(QStringLiteral("Составить статью: ") + tabCaption);
     button->setToolTip(button->accessibleName());
-    connect(button, &QPushButton::clicked, this, [this, topic] { composeTopic(topic); });
+    connect(button, &QPushButton::clicked, this, [this, topic] { emit topicArticleRequested(composeRequest(topic)); });
 }
 
 void SelectionWindow::buildExtraTab()
@@ -262,7 +211,7 @@ void SelectionWindow::buildExtraTab()
     auto* combine = new LabelButton(text::kCombine, Qt::white, kDesignGreen, page);
     combine->setObjectName(QStringLiteral("Label3"));
     combine->setGeometry(twipsRect(2280, 4560, 2295, 255));
-    connect(combine, &QPushButton::clicked, &owner_, &WindowOwner::showCombine);
+    connect(combine, &QPushButton::clicked, this, &SelectionWindow::combineRequested);
 }
 
 void SelectionWindow::fixSize()
@@ -301,17 +250,6 @@ TopicComposeRequest SelectionWindow::composeRequest(TopicId topic) const
     request.wholeArticle = boxes.wholeArticle->isChecked();
     request.labTables = labTableSelection();
     return request;
-}
-
-void SelectionWindow::composeTopic(TopicId topic)
-{
-    const ComposedArticle article = composeTopicArticle(builtInCatalogue(), owner_.labTables(), composeRequest(topic));
-    ArticleWindow* window = owner_.showArticle();
-    window->setWindowTitle(QString::fromStdU16String(article.caption));
-    window->setArticleText(QString::fromStdU16String(article.text));
-    // Topics I, II and III close the selection window once the article is in place.
-    if (topicNumber(topic) <= 3)
-        close();
 }
 
 } // namespace tavremik::ui

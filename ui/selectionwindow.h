@@ -10,19 +10,23 @@ class QCheckBox;
 namespace tavremik::ui {
 
 class TabControl;
-class WindowOwner;
 
 // The selection window: fifteen topic tabs and the tab of laboratory tables.
 class SelectionWindow : public QMainWindow {
     Q_OBJECT
   public:
-    explicit SelectionWindow(WindowOwner& owner);
+    SelectionWindow();
 
     [[nodiscard]] TabControl* tabs() const { return tabs_; }
     // The laboratory-table boxes as they are ticked now.
     [[nodiscard]] LabTableSelection labTableSelection() const;
-    // What the topic's button would compose now: the ticks of its own tab and the table boxes.
-    [[nodiscard]] TopicComposeRequest composeRequest(TopicId topic) const;
+
+  signals:
+    // A topic's button: the ticks of its own tab and the table boxes.
+    void topicArticleRequested(const TopicComposeRequest& request);
+    void combineRequested();
+    void aboutRequested();
+    void exitRequested();
 
   protected:
     void showEvent(QShowEvent* event) override;
@@ -36,10 +40,10 @@ class SelectionWindow : public QMainWindow {
     void buildMenus();
     void buildTopicTab(TopicId topic);
     void buildExtraTab();
-    void composeTopic(TopicId topic);
+    // What the topic's button asks for now.
+    [[nodiscard]] TopicComposeRequest composeRequest(TopicId topic) const;
     void fixSize();
 
-    WindowOwner& owner_;
     TabControl* tabs_;
     std::array<TopicBoxes, kTopicCount> boxes_{};
     std::array<QCheckBox*, kLabTableCount> labBoxes_{};

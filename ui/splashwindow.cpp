@@ -1,7 +1,6 @@
 #include "splashwindow.h"
 
 #include "twips.h"
-#include "windowowner.h"
 
 #include <QEvent>
 #include <QImage>
@@ -12,9 +11,8 @@
 
 namespace tavremik::ui {
 
-SplashWindow::SplashWindow(WindowOwner& owner)
-    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), owner_(owner), picture_(new QLabel(this)),
-      timer_(new QTimer(this))
+SplashWindow::SplashWindow()
+    : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint), picture_(new QLabel(this)), timer_(new QTimer(this))
 {
     setObjectName(QStringLiteral("Form1"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -36,7 +34,7 @@ SplashWindow::SplashWindow(WindowOwner& owner)
     // makes the splash stay anywhere from 1.9 to 2.1 s.
     timer_->setTimerType(Qt::PreciseTimer);
     timer_->setSingleShot(true);
-    connect(timer_, &QTimer::timeout, this, &SplashWindow::timerTick);
+    connect(timer_, &QTimer::timeout, this, &SplashWindow::finished);
     timer_->start();
 }
 
@@ -63,12 +61,6 @@ void SplashWindow::warmFonts()
         painter.setFont(designFont(8.25, bold));
         painter.drawText(0, 24, letters);
     }
-}
-
-void SplashWindow::timerTick()
-{
-    owner_.showSelection();
-    close();
 }
 
 } // namespace tavremik::ui

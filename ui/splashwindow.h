@@ -7,22 +7,22 @@ class QTimer;
 
 namespace tavremik::ui {
 
-class WindowOwner;
-
-// The splash window: one picture, and after two seconds the selection window.
+// The splash window: one picture for two seconds.
 class SplashWindow : public QWidget {
     Q_OBJECT
   public:
-    explicit SplashWindow(WindowOwner& owner);
+    SplashWindow();
+
+  signals:
+    // The two seconds are over.
+    void finished();
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
-    void timerTick();
     void warmFonts();
 
-    WindowOwner& owner_;
     QLabel* picture_;
     QTimer* timer_;
     bool fontsWarmed_ = false;

@@ -1,15 +1,12 @@
 #pragma once
 
-#include <memory>
-
 namespace tavremik::ui {
 
-class WindowOwner;
-
-// The program's start, the one used by main, the screenshots tool and the benchmarks: the
-// application-wide name, icon and font, the window owner, which ends the event loop once the
-// program has finished, and the splash window shown. The QApplication must exist; the program
-// runs while the returned owner lives and the event loop turns.
-std::unique_ptr<WindowOwner> startProgram();
+// The application-wide settings every window of the program relies on: the program's name,
+// Qt's own texts in Russian, the program icon and the design font for every window and
+// dialog, and no quitting on the last window closed (the window owner decides when the program
+// ends). Made once the QApplication exists and before any window; the program, its tools, the
+// benchmarks and the window tests all start this way.
+void setUpApplication();
 
 } // namespace tavremik::ui

@@ -234,14 +234,10 @@ void TabButton::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Left:
-        emit moveRequested(-1);
-        break;
-    case Qt::Key_Right:
-        emit moveRequested(1);
-        break;
     case Qt::Key_Up:
         emit moveRequested(-1);
         break;
+    case Qt::Key_Right:
     case Qt::Key_Down:
         emit moveRequested(1);
         break;
@@ -309,7 +305,6 @@ void TabControl::setCurrentIndex(int index)
     if (previous >= 0)
         announceSelection(tabButton(previous));
     announceSelection(tabButton(index));
-    emit currentChanged(index);
 }
 
 void TabControl::resizeEvent(QResizeEvent*)

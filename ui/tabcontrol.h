@@ -52,9 +52,6 @@ class TabControl : public QWidget {
     // The index of a tab's button or page; -1 for any other object.
     [[nodiscard]] int indexOf(const QObject* tabOrPage) const;
 
-  signals:
-    void currentChanged(int index);
-
   protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;

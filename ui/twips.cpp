@@ -6,7 +6,6 @@
 #include <QWindow>
 
 #include <cmath>
-#include <tavremik/compose.h>
 
 namespace tavremik::ui {
 
@@ -79,6 +78,13 @@ void fixOuterSize(QWidget* window, QSize outerTwips, const QWidget* client, int 
                      outer.height() - frame.top() - frame.bottom() - menuBarHeight);
     clientSize = sizeHoldingChildren(clientSize, client);
     window->setFixedSize(clientSize.width(), clientSize.height() + menuBarHeight);
+}
+
+WindowPosition centredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight)
+{
+    // nearbyint rounds half to even in the default rounding mode; integer division truncates
+    const auto half = [](double difference) { return static_cast<long>(std::nearbyint(difference)) / 2; };
+    return {half(screenWidth - windowWidth), half(screenHeight - windowHeight)};
 }
 
 void centreOnScreen(QWidget* window)

@@ -30,7 +30,16 @@ void fixOuterSize(QWidget* window, QSize outerTwips, const QWidget* client, int 
 // Grows a client size so that every child of the client is whole.
 QSize sizeHoldingChildren(QSize size, const QWidget* client);
 
-// Places a top-level window with the core's centring rule, from its outer size.
+struct WindowPosition {
+    long left = 0;
+    long top = 0;
+};
+
+// Left and top of a window centred on the screen, all in twips: each difference is rounded to a
+// whole number (half to even) and then halved, truncating toward zero.
+WindowPosition centredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight);
+
+// Places a top-level window by centredPosition, from its outer size.
 void centreOnScreen(QWidget* window);
 
 } // namespace tavremik::ui

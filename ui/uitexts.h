@@ -2,6 +2,18 @@
 
 #include <QString>
 
+#include <string_view>
+
+namespace tavremik::ui {
+
+// A text of the core as the windows show it; the core's UTF-16 is Qt's, so this is a copy.
+inline QString fromCore(std::u16string_view text)
+{
+    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+} // namespace tavremik::ui
+
 namespace tavremik::ui::text {
 
 inline const QString kTitle = QStringLiteral("Тавремик");
@@ -17,7 +29,16 @@ inline const QString kOpen = QStringLiteral("Открыть");
 inline const QString kSave = QStringLiteral("Сохранить");
 inline const QString kPrint = QStringLiteral("Печать");
 inline const QString kCloseWindow = QStringLiteral("Закрыть окно");
+inline const QString kSaveAs = QStringLiteral("Сохранить как");
+inline const QString kTextFiles = QStringLiteral("Текстовые файлы");
+// Two sentences with no space between them, as the program has always asked; the tests hold
+// it to that, so that nobody "corrects" it.
+inline const QString kOverwriteQuestion =
+    QStringLiteral("Этот файл уже существует.") + QStringLiteral("Переписать его?");
 inline const QString kAboutCredit = QStringLiteral("Тавремик Версия1.0 Автор:");
+inline const QString kAuthor = QStringLiteral("команда Тавремик");
+inline const QString kWebAddress = QStringLiteral("https://tavremik.example.org");
+inline const QString kMailAddress = QStringLiteral("team@tavremik.example.org");
 inline const QString kOk = QStringLiteral("Ok");
 inline const QString kCombineHeading = QStringLiteral("Включить в статью темы");
 inline const QString kArticle = QStringLiteral("Статья");

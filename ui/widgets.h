@@ -20,7 +20,7 @@ QIcon programIcon();
 // width stands on a line of its own.
 QString wrapAtSpaces(const QString& caption, const QFontMetrics& metrics, int width);
 
-// A check box at a design position; its accessible name is the caption as given.
+// A check box whose accessible name is its caption as given, before any wrapping of the caption.
 QCheckBox* makeCheckBox(QWidget* parent, const QString& objectName, const QString& caption);
 
 QLabel* makeLabel(QWidget* parent, const QString& objectName, const QString& caption);

@@ -1,13 +1,16 @@
 #include "windowowner.h"
 
-#include "splashwindow.h"
-#include "selectionwindow.h"
-#include "articlewindow.h"
 #include "aboutwindow.h"
+#include "articlewindow.h"
 #include "combinewindow.h"
+#include "selectionwindow.h"
+#include "splashwindow.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QWidget>
+
+#include <tuple>
 
 namespace tavremik::ui {
 
@@ -27,29 +30,52 @@ WindowOwner::WindowOwner(QObject* parent) : QObject(parent) {}
 
 WindowOwner::~WindowOwner()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{form1_, form2_, form3_, form4_, form5_})
-        delete w;
+    for (QWidget* window : windows())
+        delete window;
 }
 
-template <typename Form> Form* WindowOwner::adopt(QPointer<Form>& slot, Form* window)
+void WindowOwner::startProgram()
+{
+    connect(this, &WindowOwner::programFinished, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    showSplash();
+}
+
+std::array<QWidget*, 5> WindowOwner::windows() const
+{
+    return {splash_, selection_, article_, about_, combine_};
+}
+
+template <typename Window> void WindowOwner::adopt(QPointer<Window>& slot, Window* window)
 {
     window->setAttribute(Qt::WA_DeleteOnClose);
     window->installEventFilter(this);
     slot = window;
-    return window;
 }
 
 bool WindowOwner::eventFilter(QObject* watched, QEvent* event)
 {
     auto* window = qobject_cast<QWidget*>(watched);
-    if (window && window->isWindow()) {
-        if (event->type() == QEvent::Show) {
-            // A window counts as open from its first showing; one created hidden does not.
-            if (!open_.contains(window))
-                open_.append(window);
-        } else if (event->type() == QEvent::Close && event->isAccepted()) {
+    if (!window || !window->isWindow())
+        return QObject::eventFilter(watched, event);
+    switch (event->type()) {
+    case QEvent::Show:
+        // A window counts as open from its first showing; one created hidden does not.
+        if (!open_.contains(window))
+            open_.append(window);
+        break;
+    case QEvent::Close:
+        // This filter runs before the window's own closeEvent, which may still refuse; a close
+        // that goes through hides the window next.
+        if (!closing_.contains(window))
+            closing_.append(window);
+        break;
+    case QEvent::Hide:
+        // A hide the platform reports (a minimised window) is no close.
+        if (!event->spontaneous() && closing_.removeAll(window) > 0)
             windowClosed(window);
-        }
+        break;
+    default:
+        break;
     }
     return QObject::eventFilter(watched, event);
 }
@@ -59,16 +85,11 @@ void WindowOwner::windowClosed(QWidget* window)
     // The closed window is deleted later; from now on it no longer counts, and the next use
     // creates a fresh one.
     open_.removeAll(window);
-    if (form1_ == window)
-        form1_ = nullptr;
-    if (form2_ == window)
-        form2_ = nullptr;
-    if (form3_ == window)
-        form3_ = nullptr;
-    if (form4_ == window)
-        form4_ = nullptr;
-    if (form5_ == window)
-        form5_ = nullptr;
+    const auto release = [window](auto& slot) {
+        if (slot == window)
+            slot = nullptr;
+    };
+    std::apply([&](auto&... slot) { (release(slot), ...); }, std::tie(splash_, selection_, article_, about_, combine_));
     // A command that closes its window and then opens another ("Закрыть окно") must not end the
     // program, so the count is checked once the current event is done.
     QMetaObject::invokeMethod(this, &WindowOwner::checkForOpenWindows, Qt::QueuedConnection);
@@ -93,28 +114,44 @@ void WindowOwner::checkForOpenWindows()
 
 SplashWindow* WindowOwner::showSplash()
 {
-    if (!form1_)
-        adopt(form1_, new SplashWindow(*this));
-    form1_->show();
-    return form1_;
+    if (!splash_) {
+        adopt(splash_, new SplashWindow);
+        // The selection window is up before the splash goes, so the program never has no window.
+        connect(splash_, &SplashWindow::finished, this, [this] {
+            showSelection();
+            splash_->close();
+        });
+    }
+    splash_->show();
+    return splash_;
 }
 
 SelectionWindow* WindowOwner::showSelection()
 {
-    if (!form2_) {
-        // Every load of the selection window builds the laboratory tables again.
-        labTables_ = buildLabTables();
-        adopt(form2_, new SelectionWindow(*this));
+    if (!selection_) {
+        adopt(selection_, new SelectionWindow);
+        connect(selection_, &SelectionWindow::topicArticleRequested, this, &WindowOwner::showTopicArticle);
+        connect(selection_, &SelectionWindow::combineRequested, this, &WindowOwner::showCombine);
+        connect(selection_, &SelectionWindow::aboutRequested, this, &WindowOwner::showAbout);
+        connect(selection_, &SelectionWindow::exitRequested, this, &WindowOwner::exitProgram);
     }
-    showInFront(form2_);
-    return form2_;
+    showInFront(selection_);
+    return selection_;
 }
 
 ArticleWindow* WindowOwner::articleWindow()
 {
-    if (!form3_)
-        adopt(form3_, new ArticleWindow(*this));
-    return form3_;
+    if (!article_) {
+        adopt(article_, new ArticleWindow);
+        connect(article_, &ArticleWindow::aboutRequested, this, &WindowOwner::showAbout);
+        // "Закрыть окно": the article window goes and the selection window comes back, afresh
+        // if it was closed.
+        connect(article_, &ArticleWindow::selectionRequested, this, [this] {
+            article_->close();
+            showSelection();
+        });
+    }
+    return article_;
 }
 
 ArticleWindow* WindowOwner::showArticle()
@@ -124,55 +161,85 @@ ArticleWindow* WindowOwner::showArticle()
     return window;
 }
 
+ArticleWindow* WindowOwner::showArticle(const std::optional<QString>& caption, const QString& text)
+{
+    ArticleWindow* window = articleWindow();
+    if (caption)
+        window->setWindowTitle(*caption);
+    window->setArticleText(text);
+    showInFront(window);
+    return window;
+}
+
 AboutWindow* WindowOwner::showAbout()
 {
-    if (!form4_)
-        adopt(form4_, new AboutWindow);
-    showInFront(form4_);
-    return form4_;
+    if (!about_)
+        adopt(about_, new AboutWindow);
+    showInFront(about_);
+    return about_;
 }
 
 CombineWindow* WindowOwner::showCombine()
 {
-    if (!form5_)
-        adopt(form5_, new CombineWindow(*this));
-    showInFront(form5_);
-    return form5_;
+    if (!combine_) {
+        adopt(combine_, new CombineWindow);
+        connect(combine_, &CombineWindow::combinedArticleRequested, this, &WindowOwner::showCombinedArticle);
+    }
+    showInFront(combine_);
+    return combine_;
+}
+
+void WindowOwner::showTopicArticle(const TopicComposeRequest& request)
+{
+    const ArticleComposer::Article article = composer_.topicArticle(request);
+    showArticle(article.caption, article.text);
+    // Topics I, II and III close the selection window once the article is in place.
+    if (topicNumber(request.topic) <= 3)
+        selection_->close();
+}
+
+void WindowOwner::showCombinedArticle(TopicSelection topics)
+{
+    // The laboratory boxes live on the selection window; when it is closed none are ticked, and
+    // it stays closed. The combined article keeps the article window's caption.
+    const LabTableSelection tables = selection_ ? selection_->labTableSelection() : LabTableSelection();
+    showArticle(std::nullopt, composer_.combinedArticle(topics, tables));
+    combine_->close();
 }
 
 void WindowOwner::exitProgram()
 {
-    for (QWidget* w : std::initializer_list<QWidget*>{form1_, form2_, form3_, form4_, form5_}) {
-        if (w)
-            w->close();
+    for (QWidget* window : windows()) {
+        if (window)
+            window->close();
     }
     finished_ = true;
     emit programFinished();
 }
 
-} // namespace tavremik::ui
-
-namespace tavremik::ui {
-
 SplashWindow* WindowOwner::splash() const
 {
-    return form1_;
+    return splash_;
 }
+
 SelectionWindow* WindowOwner::selection() const
 {
-    return form2_;
+    return selection_;
 }
+
 ArticleWindow* WindowOwner::article() const
 {
-    return form3_;
+    return article_;
 }
+
 AboutWindow* WindowOwner::about() const
 {
-    return form4_;
+    return about_;
 }
+
 CombineWindow* WindowOwner::combine() const
 {
-    return form5_;
+    return combine_;
 }
 
 } // namespace tavremik::ui

@@ -1,9 +1,14 @@
 #pragma once
 
+#include "articlecomposer.h"
+
+#include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
-#include <tavremik/compose.h>
+#include <array>
+#include <optional>
 
 class QWidget;
 
@@ -15,21 +20,28 @@ class ArticleWindow;
 class AboutWindow;
 class CombineWindow;
 
-// Creates each window on demand, hands out its one instance, keeps the laboratory table texts
-// that the selection window rebuilds on every load, and tells when the program should end: when
-// its last open window has closed, or at once on "Выход".
+// Creates each window on demand and hands out its one instance; answers what the windows ask
+// for, so the rules of going from one window to the next are all here; and tells when the
+// program should end: when its last open window has closed, or at once on "Выход".
 class WindowOwner : public QObject {
     Q_OBJECT
   public:
     explicit WindowOwner(QObject* parent = nullptr);
     ~WindowOwner() override;
 
+    // Shows the splash and ends the application's event loop once the program has finished.
+    void startProgram();
+
     SplashWindow* showSplash();
     // Shows the selection window, loading it afresh if it is closed.
     SelectionWindow* showSelection();
     // The article window, created hidden if it does not exist.
     ArticleWindow* articleWindow();
+    // Shows the article window as it is.
     ArticleWindow* showArticle();
+    // Puts an article into the article window and shows it; without a caption the window keeps
+    // the one it has.
+    ArticleWindow* showArticle(const std::optional<QString>& caption, const QString& text);
     AboutWindow* showAbout();
     CombineWindow* showCombine();
 
@@ -40,9 +52,6 @@ class WindowOwner : public QObject {
     [[nodiscard]] AboutWindow* about() const;
     [[nodiscard]] CombineWindow* combine() const;
 
-    [[nodiscard]] const LabTableTexts& labTables() const { return labTables_; }
-    [[nodiscard]] int openWindowCount() const;
-
     // Closes every window without a question and ends the program.
     void exitProgram();
 
@@ -50,18 +59,25 @@ class WindowOwner : public QObject {
     void programFinished();
 
   private:
-    template <typename Form> Form* adopt(QPointer<Form>& slot, Form* window);
+    // The five instances, null where closed.
+    [[nodiscard]] std::array<QWidget*, 5> windows() const;
+    template <typename Window> void adopt(QPointer<Window>& slot, Window* window);
+    void showTopicArticle(const TopicComposeRequest& request);
+    void showCombinedArticle(TopicSelection topics);
     void windowClosed(QWidget* window);
+    [[nodiscard]] int openWindowCount() const;
     void checkForOpenWindows();
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-    QPointer<SplashWindow> form1_;
-    QPointer<SelectionWindow> form2_;
-    QPointer<ArticleWindow> form3_;
-    QPointer<AboutWindow> form4_;
-    QPointer<CombineWindow> form5_;
+    ArticleComposer composer_;
+    QPointer<SplashWindow> splash_;
+    QPointer<SelectionWindow> selection_;
+    QPointer<ArticleWindow> article_;
+    QPointer<AboutWindow> about_;
+    QPointer<CombineWindow> combine_;
     QList<QPointer<QWidget>> open_;
-    LabTableTexts labTables_;
+    // Windows asked to close; each counts as closed when it hides next.
+    QList<QPointer<QWidget>> closing_;
     bool finished_ = false;
 };
 

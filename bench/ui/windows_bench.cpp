@@ -3,12 +3,14 @@
 // given the same text, shown and painted. Interleaved round by round; goal: within 1.5x.
 // (The program's start is measured on the program itself, by program_bench.)
 #include "articleedit.h"
-#include "selectionwindow.h"
 #include "articlewindow.h"
 #include "combinewindow.h"
 #include "labelbutton.h"
 #include "rounds.h"
+#include "selectionwindow.h"
+#include "startup.h"
 #include "twips.h"
+#include "uitexts.h"
 #include "windowowner.h"
 
 #include <QApplication>
@@ -77,13 +79,12 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    QApplication::setFont(designFont(8.25));
-    QApplication::setQuitOnLastWindowClosed(false);
+    setUpApplication();
     const bench::Options options = bench::options(argc, argv);
 
-    const QString text = QString::fromStdU16String(tavremik::composeCombinedArticle(
-        tavremik::builtInCatalogue(), tavremik::buildLabTables(), tavremik::TopicSelection().set(),
-        tavremik::LabTableSelection().set()));
+    const QString text = fromCore(
+        tavremik::composeCombinedArticle(tavremik::builtInCatalogue(), tavremik::buildLabTables(),
+                                         tavremik::TopicSelection().set(), tavremik::LabTableSelection().set()));
     const bench::Series s = bench::interleave(options, combineAllToArticleShown, [&] { return bareWindowSameText(text); });
     bench::ratioFigure("\"Статья\" with everything ticked to article shown vs a new bare text box with the text", s, 1.5);
     return 0;

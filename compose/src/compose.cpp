@@ -1,7 +1,5 @@
 #include "tavremik/compose.h"
 
-#include <cmath>
-
 namespace tavremik {
 namespace {
 
@@ -68,13 +66,6 @@ std::u16string composeCombinedArticle(const ProtocolCatalogue& catalogue, const 
             topic.wholeArticle.appendTo(article);
     }
     return appendLabTables(std::move(article), tables, labTables);
-}
-
-WindowPosition centredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight)
-{
-    // nearbyint rounds half to even in the default rounding mode; integer division truncates
-    const auto half = [](double difference) { return static_cast<long>(std::nearbyint(difference)) / 2; };
-    return {half(screenWidth - windowWidth), half(screenHeight - windowHeight)};
 }
 
 }  // namespace tavremik

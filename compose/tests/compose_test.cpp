@@ -136,39 +136,5 @@ TEST(composeCombinedArticle, JoinsWholeArticlesInTopicOrderThenTables)
               catalogue().topic(TopicId::VI).wholeArticle.text());
 }
 
-struct CentreCase {
-    double screen;
-    double window;
-    long expected;
-};
-
-class CentreOnScreenCase : public testing::TestWithParam<CentreCase> {};
-
-TEST_P(CentreOnScreenCase, RoundsHalfToEvenThenHalvesTowardZero)
-{
-    const CentreCase& c = GetParam();
-    const WindowPosition p = centredPosition(c.screen, c.screen, c.window, c.window);
-    EXPECT_EQ(p.left, c.expected);
-    EXPECT_EQ(p.top, c.expected);
-}
-
-INSTANTIATE_TEST_SUITE_P(Differences, CentreOnScreenCase,
-                         testing::Values(CentreCase{19200, 7500, 5850},      // even difference
-                                         CentreCase{19200, 7501, 5849},      // odd: 11699 / 2 drops the half
-                                         CentreCase{1000.5, 1000, 0},        // 0.5 rounds to 0
-                                         CentreCase{1001.5, 1000, 1},        // 1.5 rounds to 2
-                                         CentreCase{1002.5, 1000, 1},        // 2.5 rounds to 2
-                                         CentreCase{1003.5, 1000, 2},        // 3.5 rounds to 4
-                                         CentreCase{4000, 5880, -940},       // larger than the screen
-                                         CentreCase{4000, 5881, -940},       // -1881 / 2 truncates toward zero
-                                         CentreCase{1000, 1002.5, -1}));     // -2.5 rounds to -2
-
-TEST(centredPosition, UsesWidthForLeftAndHeightForTop)
-{
-    const WindowPosition p = centredPosition(19200, 10800, 7500, 5715);
-    EXPECT_EQ(p.left, 5850);
-    EXPECT_EQ(p.top, 2542);
-}
-
 }  // namespace
 }  // namespace tavremik

@@ -28,8 +28,8 @@
 
 using namespace tavremik;
 using namespace tavremik::ui;
-using testing::child;
-using testing::settle;
+using uitest::child;
+using uitest::settle;
 
 namespace {
 
@@ -47,9 +47,8 @@ class PdfPrinterPlatform : public ArticleWindowPlatform {
 
 } // namespace
 
-class ArticleWindowTest : public QObject {
+class ArticleWindowTest : public uitest::OwnerTest {
     Q_OBJECT
-    std::unique_ptr<WindowOwner> owner_;
 
     static double textSize(const ArticleWindow* form) { return form->text()->font().pointSizeF(); }
     static SizeCombo* sizeBox(const ArticleWindow* form) { return child<SizeCombo>(form, QStringLiteral("Combo1")); }
@@ -62,13 +61,6 @@ class ArticleWindowTest : public QObject {
     }
 
   private slots:
-    void init() { owner_ = std::make_unique<WindowOwner>(); }
-    void cleanup()
-    {
-        owner_.reset();
-        settle();
-    }
-
     void freshWindowHasTheDesignState();
     void onlyAPickFromTheListSetsTheSize();
     void typedSizesAreNeverApplied_data();
@@ -89,7 +81,7 @@ class ArticleWindowTest : public QObject {
 void ArticleWindowTest::freshWindowHasTheDesignState()
 {
     ArticleWindow* form = owner_->showArticle();
-    QCOMPARE(form->windowTitle(), testing::q(u"Тавремик"));
+    QCOMPARE(form->windowTitle(), fromCore(u"Тавремик"));
     QCOMPARE(form->articleText(), QString());
     QCOMPARE(textSize(form), 9.75);
     QVERIFY(!form->text()->font().bold() && !form->text()->font().italic());
@@ -217,12 +209,11 @@ void ArticleWindowTest::composeReplacesCaptionAndTextButKeepsTheFont()
 
     compose(5, "Check31");
     QCOMPARE(owner_->article(), form);
-    QCOMPARE(form->windowTitle(), testing::q(u"Язвенный колит"));
+    QCOMPARE(form->windowTitle(), fromCore(u"Язвенный колит"));
     TopicComposeRequest request;
     request.topic = TopicId::V;
     request.sections = sectionBit(SectionKind::Examination);
-    QCOMPARE(form->articleText(),
-             QString::fromStdU16String(composeTopicArticle(builtInCatalogue(), buildLabTables(), request).text));
+    QCOMPARE(form->articleText(), fromCore(composeTopicArticle(builtInCatalogue(), buildLabTables(), request).text));
     QCOMPARE(textSize(form), 12.0);
     QVERIFY(form->text()->font().bold());
     QVERIFY(!form->text()->font().italic());
@@ -267,7 +258,7 @@ void ArticleWindowTest::closeWindowDropsEverythingAndShowsSelection()
 
     ArticleWindow* fresh = owner_->showArticle();
     QVERIFY(fresh != form);
-    QCOMPARE(fresh->windowTitle(), testing::q(u"Тавремик"));
+    QCOMPARE(fresh->windowTitle(), fromCore(u"Тавремик"));
     QCOMPARE(fresh->articleText(), QString());
     QCOMPARE(textSize(fresh), 9.75);
     QVERIFY(!fresh->text()->font().italic());
@@ -303,10 +294,10 @@ void ArticleWindowTest::printJobIsNamedAfterTheCaption_data()
 {
     QTest::addColumn<int>("topic");
     QTest::addColumn<QString>("job");
-    QTest::newRow("fresh window") << 0 << testing::q(u"Тавремик");
-    QTest::newRow("topic IV") << 4 << testing::q(u"Целиакия");
-    QTest::newRow("topic XV") << 15 << testing::q(u"С-мы оперированного желудка");
-    QTest::newRow("no caption") << -1 << testing::q(u"Тавремик");
+    QTest::newRow("fresh window") << 0 << fromCore(u"Тавремик");
+    QTest::newRow("topic IV") << 4 << fromCore(u"Целиакия");
+    QTest::newRow("topic XV") << 15 << fromCore(u"С-мы оперированного желудка");
+    QTest::newRow("no caption") << -1 << fromCore(u"Тавремик");
 }
 
 void ArticleWindowTest::printJobIsNamedAfterTheCaption()
@@ -318,7 +309,7 @@ void ArticleWindowTest::printJobIsNamedAfterTheCaption()
     ArticleWindow* form = owner_->showArticle();
     if (topic < 0)
         form->setWindowTitle(QString());
-    QVERIFY(topic <= 0 || form->windowTitle() != testing::q(u"Тавремик"));
+    QVERIFY(topic <= 0 || form->windowTitle() != fromCore(u"Тавремик"));
 
     QTemporaryDir dir;
     const QString pdf = dir.filePath(QStringLiteral("job.pdf"));

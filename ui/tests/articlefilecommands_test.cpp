@@ -1,16 +1,17 @@
 #include "articleedit.h"
 #include "articlefilecommands.h"
 #include "articleprinter.h"
-#include "selectionwindow.h"
 #include "articlewindow.h"
+#include "selectionwindow.h"
 #include "sizecombo.h"
+#include "startup.h"
 #include "tavremik/articlefile.h"
 #include "tavremik/articlefilefaults.h"
 #include "windowowner.h"
 
 #include <QAction>
-#include <QCheckBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QDirIterator>
@@ -20,8 +21,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPrinterInfo>
 #include <QPointer>
+#include <QPrinterInfo>
 #include <QProcess>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -262,6 +263,10 @@ bool loadEnds(const ArticleEdit* text)
 
 class ArticleFileCommandsTest : public QObject {
     Q_OBJECT
+  public:
+    // The dialogs and windows as the program shows them.
+    ArticleFileCommandsTest() { setUpApplication(); }
+
   private slots:
     void init();
 

@@ -74,8 +74,7 @@ QString ArticlePrintTest::print(const QString& name, const QString& article, boo
     articlePrinter.setFontBold(bold);
     articlePrinter.setFontItalic(italic);
     articlePrinter.setFontSize(size);
-    articlePrinter.printText(article);
-    if (!articlePrinter.printed())
+    if (!articlePrinter.printText(article))
         qWarning("printing %s did not end", qPrintable(name));
     return pdf;
 }

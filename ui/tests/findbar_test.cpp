@@ -14,8 +14,8 @@
 #include <memory>
 
 using namespace tavremik::ui;
-using testing::child;
-using testing::settle;
+using uitest::child;
+using uitest::settle;
 
 namespace {
 
@@ -34,7 +34,7 @@ struct Place {
 
 Q_DECLARE_METATYPE(Place)
 
-class FindBarTest : public QObject {
+class FindBarTest : public uitest::WindowTest {
     Q_OBJECT
     std::unique_ptr<WindowOwner> owner_;
     ArticleWindow* form_ = nullptr;

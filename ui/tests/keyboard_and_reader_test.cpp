@@ -23,8 +23,8 @@
 
 using namespace tavremik;
 using namespace tavremik::ui;
-using testing::child;
-using testing::settle;
+using uitest::child;
+using uitest::settle;
 
 namespace {
 
@@ -124,18 +124,10 @@ const char16_t* const kTabNames[] = {
 
 } // namespace
 
-class KeyboardAndReaderTest : public QObject {
+class KeyboardAndReaderTest : public uitest::OwnerTest {
     Q_OBJECT
-    std::unique_ptr<WindowOwner> owner_;
 
   private slots:
-    void init() { owner_ = std::make_unique<WindowOwner>(); }
-    void cleanup()
-    {
-        owner_.reset();
-        settle();
-    }
-
     void labelButtonsShowTheirFocus_data();
     void labelButtonsShowTheirFocus();
     void enterAndSpacePressEveryPushButton_data();
@@ -270,7 +262,7 @@ void KeyboardAndReaderTest::enterOnATopicButtonComposes()
     button->setFocus(Qt::TabFocusReason);
     QTest::keyClick(button, Qt::Key_Return);
     QVERIFY(owner_->article() && owner_->article()->isVisible());
-    QCOMPARE(owner_->article()->windowTitle(), testing::q(u"Целиакия"));
+    QCOMPARE(owner_->article()->windowTitle(), fromCore(u"Целиакия"));
     QVERIFY(!owner_->article()->articleText().isEmpty());
 }
 
@@ -286,7 +278,7 @@ void KeyboardAndReaderTest::selectionWindowIsAPageTabListToScreenReaders()
     const QStringList tabList = pageTabListOf(lines, &list);
     QStringList expected{QStringLiteral("page tab list \"\"")};
     for (int i = 0; i < 16; ++i)
-        expected << QStringLiteral("  page tab \"%1\"%2").arg(testing::q(kTabNames[i]), i == 14 ? " selected" : "");
+        expected << QStringLiteral("  page tab \"%1\"%2").arg(fromCore(kTabNames[i]), i == 14 ? " selected" : "");
     QCOMPARE(tabList.join(u'\n'), expected.join(u'\n'));
     QCOMPARE(list->object(), form->tabs());
 
@@ -299,7 +291,7 @@ void KeyboardAndReaderTest::selectionWindowIsAPageTabListToScreenReaders()
         QAccessibleInterface* page = tab->child(0);
         QCOMPARE(page->object(), form->tabs()->page(i));
         QCOMPARE(page->role(), QAccessible::Pane);
-        QCOMPARE(page->text(QAccessible::Name), testing::q(kTabNames[i]));
+        QCOMPARE(page->text(QAccessible::Name), fromCore(kTabNames[i]));
         QVERIFY(page->childCount() > 0);
         const auto controlled = tab->relations(QAccessible::Controlled);
         QVERIFY(controlled.size() == 1 && controlled.first().first == page);
@@ -332,7 +324,7 @@ void KeyboardAndReaderTest::pageTabsSwitchByTheirActions()
         return selected;
     };
     for (int tab : {7, 0, 15, 15}) {
-        testing::accessibleAction(form->tabs()->tabButton(tab), action);
+        uitest::accessibleAction(form->tabs()->tabButton(tab), action);
         QCOMPARE(form->tabs()->currentIndex(), tab);
         QCOMPARE(selectedTabs(), QList<int>{tab});
         QVERIFY(form->tabs()->page(tab)->isVisible());

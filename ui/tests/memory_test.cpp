@@ -37,8 +37,8 @@ extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #include "windowtesting.h"
 
 using namespace tavremik::ui;
-using testing::child;
-using testing::settle;
+using uitest::child;
+using uitest::settle;
 
 namespace {
 
@@ -164,7 +164,7 @@ void playRound(WindowOwner& owner, int round) {
 
 }  // namespace
 
-class MemoryTest : public QObject {
+class MemoryTest : public uitest::WindowTest {
     Q_OBJECT
 private slots:
     void longSessionStaysBounded();

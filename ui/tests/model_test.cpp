@@ -55,7 +55,7 @@
 
 using namespace tavremik;
 using namespace tavremik::ui;
-using testing::settle;
+using uitest::settle;
 
 namespace {
 
@@ -78,17 +78,13 @@ struct SelectionBox {
 
 std::vector<SelectionBox> selectionBoxes() {
     std::vector<SelectionBox> boxes;
-    int number = 1;
     for (int topic = 1; topic <= kTopicCount; ++topic) {
-        const TopicId id = *topicFromNumber(topic);
-        if (topic == 2) number = 14;
-        for (std::size_t k = 0; k < kSectionKinds.size(); ++k) {
-            if (!topicHasSection(id, kSectionKinds.at(k))) continue;
-            boxes.push_back({QStringLiteral("Check%1").arg(number++), topic - 1, topic, static_cast<int>(k)});
-        }
-        // Topic I's "Вся статья" is Check13, after the seven table boxes Check6 … Check12.
-        const int whole = topic == 1 ? 13 : number++;
-        boxes.push_back({QStringLiteral("Check%1").arg(whole), topic - 1, topic, -1, true});
+        const uitest::TopicTab& numbers = uitest::topicTab(topic);
+        for (std::size_t k = 0; k < kSectionKinds.size(); ++k)
+            if (numbers.sections.at(k) > 0)
+                boxes.push_back(
+                    {QStringLiteral("Check%1").arg(numbers.sections.at(k)), topic - 1, topic, static_cast<int>(k)});
+        boxes.push_back({QStringLiteral("Check%1").arg(numbers.wholeArticle), topic - 1, topic, -1, true});
     }
     for (int table = 1; table <= kLabTableCount; ++table)
         boxes.push_back({QStringLiteral("Check%1").arg(table + 5), kExtraTab, 0, -1, false, table});
@@ -254,25 +250,30 @@ struct Model {
     bool anyOpen() const { return selection || article || about || combine; }
 };
 
-QString fromCore(const std::u16string& s) { return QString::fromStdU16String(s); }
-
 const LabTableTexts& tableTexts() {
     static const LabTableTexts texts = buildLabTables();
     return texts;
 }
 
-// Whether the action can be taken in this state; an action that cannot is skipped, which keeps
-// every shortened sequence meaningful.
-bool applicable(const Model& m, const Action& a) {
-    if (m.ended) return a.act == Act::Restart;
-    switch (a.act) {
+// The windows an action is taken in.
+struct Windows {
+    bool selection = false;
+    bool article = false;
+    bool about = false;
+    bool combine = false;
+};
+
+Windows windowsOf(Act act)
+{
+    switch (act) {
     case Act::Tab:
     case Act::Box:
     case Act::TopicButton:
     case Act::Combine:
     case Act::SelectionAbout:
     case Act::SelectionClose:
-    case Act::Exit: return m.selection.has_value();
+    case Act::Exit:
+        return {.selection = true};
     case Act::SizeFromList:
     case Act::SizeKey:
     case Act::Bold:
@@ -283,17 +284,33 @@ bool applicable(const Model& m, const Action& a) {
     case Act::ArticleClose:
     case Act::Open:
     case Act::Save:
-    case Act::Print: return m.article.has_value();
+    case Act::Print:
+    case Act::OpenThenCloseWindow:
+        return {.article = true};
+    case Act::OpenThenCompose:
+        return {.selection = true, .article = true};
     case Act::AboutOk:
-    case Act::AboutClose: return m.about;
+    case Act::AboutClose:
+        return {.about = true};
     case Act::CombineBox:
     case Act::CombineArticle:
-    case Act::CombineClose: return m.combine.has_value();
-    case Act::Restart: return false;
-    case Act::OpenThenCompose: return m.article.has_value() && m.selection.has_value();
-    case Act::OpenThenCloseWindow: return m.article.has_value();
+    case Act::CombineClose:
+        return {.combine = true};
+    case Act::Restart:
+        return {};
     }
-    return false;
+    return {};
+}
+
+// Whether the action can be taken in this state; an action that cannot is skipped, which keeps
+// every shortened sequence meaningful.
+bool applicable(const Model& m, const Action& a)
+{
+    if (m.ended || a.act == Act::Restart)
+        return m.ended && a.act == Act::Restart;
+    const Windows in = windowsOf(a.act);
+    return (!in.selection || m.selection) && (!in.article || m.article) && (!in.about || m.about) &&
+           (!in.combine || m.combine);
 }
 
 ArticleModel& articleOf(Model& m) {
@@ -591,7 +608,8 @@ private:
     const std::vector<QCheckBox*>& boxesOf(SelectionWindow* form) {
         if (cachedFor_ != form || selectionBoxes_.empty()) {
             selectionBoxes_.clear();
-            for (const SelectionBox& b : boxes()) selectionBoxes_.push_back(testing::child<QCheckBox>(form, b.name));
+            for (const SelectionBox& b : boxes())
+                selectionBoxes_.push_back(uitest::child<QCheckBox>(form, b.name));
             cachedFor_ = form;
         }
         return selectionBoxes_;
@@ -625,7 +643,8 @@ private:
     ScriptedPlatform* platformOf(ArticleWindow* article) {
         if (platformFor_ != article) {
             platform_ = new ScriptedPlatform;
-            testing::child<ArticleFileCommands>(article, QString())->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform_));
+            uitest::child<ArticleFileCommands>(article, QString())
+                ->setPlatform(std::unique_ptr<FileCommandsPlatform>(platform_));
             platformFor_ = article;
         }
         return platform_;
@@ -660,10 +679,15 @@ private:
         ArticleWindow* article = owner_->article();
         AboutWindow* about = owner_->about();
         CombineWindow* combine = owner_->combine();
-        const bool needsSelection = a.act == Act::Tab || a.act == Act::Box || a.act == Act::TopicButton ||
-                                    a.act == Act::Combine || a.act == Act::SelectionAbout ||
-                                    a.act == Act::SelectionClose || a.act == Act::Exit;
-        if (needsSelection && !selection) return QStringLiteral("no selection window to act on");
+        const Windows in = windowsOf(a.act);
+        if (in.selection && !selection)
+            return QStringLiteral("no selection window to act on");
+        if (in.article && !article)
+            return QStringLiteral("no article window to act on");
+        if (in.about && !about)
+            return QStringLiteral("no About window to act on");
+        if (in.combine && !combine)
+            return QStringLiteral("no combine window to act on");
         switch (a.act) {
         case Act::Tab: clickTab(selection, a.n); break;
         case Act::Box: {
@@ -674,11 +698,12 @@ private:
         }
         case Act::TopicButton:
             clickTab(selection, a.n - 1);
-            QTest::mouseClick(testing::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)), Qt::LeftButton);
+            QTest::mouseClick(uitest::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)),
+                              Qt::LeftButton);
             break;
         case Act::Combine:
             clickTab(selection, kExtraTab);
-            QTest::mouseClick(testing::child<LabelButton>(selection, QStringLiteral("Label3")), Qt::LeftButton);
+            QTest::mouseClick(uitest::child<LabelButton>(selection, QStringLiteral("Label3")), Qt::LeftButton);
             break;
         case Act::SelectionAbout: action(selection, "mnuAb1")->trigger(); break;
         case Act::SelectionClose: selection->close(); break;
@@ -687,31 +712,15 @@ private:
         default: break;
         }
         if (a.act == Act::OpenThenCompose || a.act == Act::OpenThenCloseWindow) {
-            if (!article) return QStringLiteral("no article window to act on");
             if (auto failure = startLargeOpen(article)) return failure;
             if (a.act == Act::OpenThenCompose) {
                 clickTab(selection, a.n - 1);
-                QTest::mouseClick(testing::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)), Qt::LeftButton);
+                QTest::mouseClick(uitest::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)),
+                                  Qt::LeftButton);
             } else {
                 action(article, "mnuFile4")->trigger();
             }
             return std::nullopt;
-        }
-        switch (a.act) {
-        case Act::SizeFromList:
-        case Act::SizeKey:
-        case Act::Bold:
-        case Act::Italic:
-        case Act::Type:
-        case Act::CloseWindow:
-        case Act::ArticleAbout:
-        case Act::ArticleClose:
-        case Act::Open:
-        case Act::Save:
-        case Act::Print:
-            if (!article) return QStringLiteral("no article window to act on");
-            break;
-        default: break;
         }
         if (a.act == Act::Open || a.act == Act::Save || a.act == Act::Print) {
             ScriptedPlatform* platform = platformOf(article);
@@ -723,7 +732,9 @@ private:
             const char* item = a.act == Act::Open ? "mnuFile1" : a.act == Act::Save ? "mnuFile2" : "mnuFile3";
             const QString remembered = model_.article->remembered;
             if (a.n % 2)
-                QTest::mouseClick(testing::child<QToolButton>(article, QStringLiteral("Toolbar1_") + QString::fromLatin1(key)), Qt::LeftButton);
+                QTest::mouseClick(
+                    uitest::child<QToolButton>(article, QStringLiteral("Toolbar1_") + QString::fromLatin1(key)),
+                    Qt::LeftButton);
             else
                 action(article, item)->trigger();
             // Every dialog starts with the remembered file's name.
@@ -735,7 +746,7 @@ private:
         }
         switch (a.act) {
         case Act::SizeFromList: {
-            auto* box = testing::child<SizeCombo>(article, QStringLiteral("Combo1"));
+            auto* box = uitest::child<SizeCombo>(article, QStringLiteral("Combo1"));
             box->showPopup();
             QAbstractItemView* view = box->view();
             if (!QTest::qWaitFor([view] { return view->isVisible(); })) return QStringLiteral("the size list does not open");
@@ -744,10 +755,15 @@ private:
             break;
         }
         case Act::SizeKey:
-            QTest::keyClick(testing::child<SizeCombo>(article, QStringLiteral("Combo1")), a.n == 0 ? Qt::Key_Up : Qt::Key_Down);
+            QTest::keyClick(uitest::child<SizeCombo>(article, QStringLiteral("Combo1")),
+                            a.n == 0 ? Qt::Key_Up : Qt::Key_Down);
             break;
-        case Act::Bold: QTest::mouseClick(testing::child<QToolButton>(article, QStringLiteral("Toolbar1_Bold")), Qt::LeftButton); break;
-        case Act::Italic: QTest::mouseClick(testing::child<QToolButton>(article, QStringLiteral("Toolbar1_Italic")), Qt::LeftButton); break;
+        case Act::Bold:
+            QTest::mouseClick(uitest::child<QToolButton>(article, QStringLiteral("Toolbar1_Bold")), Qt::LeftButton);
+            break;
+        case Act::Italic:
+            QTest::mouseClick(uitest::child<QToolButton>(article, QStringLiteral("Toolbar1_Italic")), Qt::LeftButton);
+            break;
         case Act::Type: {
             ArticleEdit* text = article->text();
             QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
@@ -762,20 +778,18 @@ private:
         case Act::ArticleClose: article->close(); break;
         case Act::AboutOk:
         case Act::AboutClose:
-            if (!about) return QStringLiteral("no About window to act on");
             if (a.act == Act::AboutOk)
-                QTest::mouseClick(testing::child<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
+                QTest::mouseClick(uitest::child<QPushButton>(about, QStringLiteral("Command1")), Qt::LeftButton);
             else
                 about->close();
             break;
         case Act::CombineBox:
         case Act::CombineArticle:
         case Act::CombineClose:
-            if (!combine) return QStringLiteral("no combine window to act on");
             if (a.act == Act::CombineBox)
-                clickBox(testing::child<QCheckBox>(combine, combineBoxName(a.n)));
+                clickBox(uitest::child<QCheckBox>(combine, combineBoxName(a.n)));
             else if (a.act == Act::CombineArticle)
-                QTest::mouseClick(testing::child<LabelButton>(combine, QStringLiteral("Label2")), Qt::LeftButton);
+                QTest::mouseClick(uitest::child<LabelButton>(combine, QStringLiteral("Label2")), Qt::LeftButton);
             else
                 combine->close();
             break;
@@ -838,10 +852,10 @@ private:
             if (font.pointSizeF() != e.size) return QStringLiteral("font size %1, expected %2").arg(font.pointSizeF()).arg(e.size);
             if (font.bold() != e.bold) return QStringLiteral("bold is %1").arg(font.bold() ? "on" : "off");
             if (font.italic() != e.italic) return QStringLiteral("italic is %1").arg(font.italic() ? "on" : "off");
-            const QString sizeText = testing::child<SizeCombo>(form, QStringLiteral("Combo1"))->currentText();
+            const QString sizeText = uitest::child<SizeCombo>(form, QStringLiteral("Combo1"))->currentText();
             if (sizeText != e.sizeText) return QStringLiteral("size box shows \"%1\", expected \"%2\"").arg(sizeText, e.sizeText);
 
-            const QString remembered = testing::child<ArticleFileCommands>(form, QString())->rememberedPath();
+            const QString remembered = uitest::child<ArticleFileCommands>(form, QString())->rememberedPath();
             const QString expected = e.remembered.isEmpty() ? QString() : pathOf(e.remembered);
             if (remembered != expected) return QStringLiteral("the dialog remembers \"%1\", expected \"%2\"").arg(remembered, expected);
             const QStringList boxes = platformFor_ == form ? platform_->boxes : QStringList();
@@ -863,7 +877,7 @@ private:
         if (m.combine) {
             CombineWindow* form = owner_->combine();
             for (int topic = 1; topic <= kTopicCount; ++topic) {
-                const bool ticked = testing::child<QCheckBox>(form, combineBoxName(topic))->isChecked();
+                const bool ticked = uitest::child<QCheckBox>(form, combineBoxName(topic))->isChecked();
                 if (ticked != (*m.combine)[static_cast<std::size_t>(topic - 1)])
                     return QStringLiteral("combine box of topic %1 is %2").arg(topic).arg(ticked ? "ticked" : "not ticked");
             }
@@ -912,7 +926,7 @@ std::vector<Action> shrink(std::vector<Action> actions) {
 
 }  // namespace
 
-class ModelTest : public QObject {
+class ModelTest : public uitest::WindowTest {
     Q_OBJECT
 private slots:
     void randomSessions_data();

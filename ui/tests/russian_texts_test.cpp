@@ -26,7 +26,7 @@
 #include <memory>
 
 using namespace tavremik::ui;
-using testing::child;
+using uitest::child;
 
 namespace {
 
@@ -46,18 +46,11 @@ bool hasLatinLetters(const QString& text)
 
 } // namespace
 
-class RussianTextsTest : public QObject {
+class RussianTextsTest : public uitest::OwnerTest {
     Q_OBJECT
-    std::unique_ptr<WindowOwner> owner_;
 
   private slots:
     void initTestCase();
-    void init() { owner_ = std::make_unique<WindowOwner>(); }
-    void cleanup()
-    {
-        owner_.reset();
-        testing::settle();
-    }
 
     void fileDialogOfTheArticleWindow_data();
     void fileDialogOfTheArticleWindow();
@@ -78,8 +71,8 @@ void RussianTextsTest::fileDialogOfTheArticleWindow_data()
 {
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("accept");
-    QTest::newRow("open") << int(QFileDialog::AcceptOpen) << testing::q(u"Открыть");
-    QTest::newRow("save") << int(QFileDialog::AcceptSave) << testing::q(u"Сохранить");
+    QTest::newRow("open") << int(QFileDialog::AcceptOpen) << fromCore(u"Открыть");
+    QTest::newRow("save") << int(QFileDialog::AcceptSave) << fromCore(u"Сохранить");
 }
 
 void RussianTextsTest::fileDialogOfTheArticleWindow()
@@ -96,8 +89,8 @@ void RussianTextsTest::fileDialogOfTheArticleWindow()
         shown(
             buttons->button(mode == QFileDialog::AcceptSave ? QDialogButtonBox::Save : QDialogButtonBox::Open)->text()),
         accept);
-    QCOMPARE(shown(buttons->button(QDialogButtonBox::Cancel)->text()), testing::q(u"Отмена"));
-    QCOMPARE(shown(child<QLabel>(dialog, QStringLiteral("fileNameLabel"))->text()), testing::q(u"Имя файла:"));
+    QCOMPARE(shown(buttons->button(QDialogButtonBox::Cancel)->text()), fromCore(u"Отмена"));
+    QCOMPARE(shown(child<QLabel>(dialog, QStringLiteral("fileNameLabel"))->text()), fromCore(u"Имя файла:"));
     for (const char* name : {"lookInLabel", "fileTypeLabel"}) {
         const QString text = child<QLabel>(dialog, QString::fromLatin1(name))->text();
         QVERIFY2(!text.isEmpty() && !hasLatinLetters(text), qPrintable(text));
@@ -122,7 +115,7 @@ void RussianTextsTest::messageBoxButtons()
                                                                                 {QMessageBox::Ok, u"OK"},
                                                                                 {QMessageBox::Cancel, u"Отмена"}};
     for (const auto& [button, text] : expected)
-        QCOMPARE(shown(box.button(button)->text()), testing::q(text));
+        QCOMPARE(shown(box.button(button)->text()), fromCore(text));
 }
 
 void RussianTextsTest::contextMenuOfText1()
@@ -134,8 +127,8 @@ void RussianTextsTest::contextMenuOfText1()
     for (const QAction* action : menu->actions())
         if (!action->isSeparator())
             items << shown(action->text());
-    QVERIFY(items.contains(testing::q(u"Копировать")));
-    QVERIFY(items.contains(testing::q(u"Вставить")));
+    QVERIFY(items.contains(fromCore(u"Копировать")));
+    QVERIFY(items.contains(fromCore(u"Вставить")));
     for (const QString& item : items)
         QVERIFY2(!hasLatinLetters(item), qPrintable(items.join(u'|')));
 }

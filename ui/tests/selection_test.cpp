@@ -1,9 +1,9 @@
-#include "articleedit.h"
-#include "selectionwindow.h"
-#include "articlewindow.h"
 #include "aboutwindow.h"
+#include "articleedit.h"
+#include "articlewindow.h"
 #include "combinewindow.h"
 #include "labelbutton.h"
+#include "selectionwindow.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
 #include "windowtesting.h"
@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -20,8 +21,8 @@
 
 using namespace tavremik;
 using namespace tavremik::ui;
-using testing::child;
-using testing::settle;
+using uitest::child;
+using uitest::settle;
 
 namespace {
 
@@ -45,40 +46,15 @@ void clickOn(SelectionWindow* form, QAbstractButton* control)
     QTest::mouseClick(control, Qt::LeftButton);
 }
 
-QStringList sectionBoxes(int topic)
-{
-    switch (topic) {
-    case 1:
-        return {"Check1", "Check2", "Check3", "Check4", "Check5"};
-    case 2:
-        return {"Check14", "Check15", "Check16", "Check17"};
-    case 3:
-        return {"Check19", "Check20", "Check21", "Check22"};
-    default: {
-        QStringList names;
-        const int first = 24 + 6 * (topic - 4);
-        for (int n = first; n < first + 5; ++n)
-            names << QStringLiteral("Check%1").arg(n);
-        return names;
-    }
-    }
-}
-
 } // namespace
 
-class SelectionWindowTest : public QObject {
+class SelectionWindowTest : public uitest::OwnerTest {
     Q_OBJECT
-    std::unique_ptr<WindowOwner> owner_;
 
   private slots:
-    void init() { owner_ = std::make_unique<WindowOwner>(); }
-    void cleanup()
-    {
-        owner_.reset();
-        settle();
-    }
-
     void opensOnTab14WithEveryBoxClearAndEnabled();
+    void everyTopicTabNamesItsControls_data();
+    void everyTopicTabNamesItsControls();
     void wholeArticleSwitchesOnlyItsOwnSections_data();
     void wholeArticleSwitchesOnlyItsOwnSections();
     void topicButtonComposesFromItsTab_data();
@@ -96,7 +72,7 @@ class SelectionWindowTest : public QObject {
 void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled()
 {
     SelectionWindow* form = owner_->showSelection();
-    QCOMPARE(form->windowTitle(), testing::q(u"Тавремик"));
+    QCOMPARE(form->windowTitle(), fromCore(u"Тавремик"));
     QCOMPARE(form->tabs()->count(), 16);
     QCOMPARE(form->tabs()->currentIndex(), 14);
     QVERIFY(form->tabs()->tabButton(14)->isChecked());
@@ -147,6 +123,48 @@ void SelectionWindowTest::opensOnTab14WithEveryBoxClearAndEnabled()
     }
 }
 
+void SelectionWindowTest::everyTopicTabNamesItsControls_data()
+{
+    QTest::addColumn<int>("topic");
+    for (int topic = 1; topic <= kTopicCount; ++topic)
+        QTest::addRow("topic %d", topic) << topic;
+}
+
+// Each box, the classification label and "Включить в статью:" stand on their topic's page under
+// their own names, each box captioned with its section, in section order from the top.
+void SelectionWindowTest::everyTopicTabNamesItsControls()
+{
+    QFETCH(int, topic);
+    SelectionWindow* form = owner_->showSelection();
+    const uitest::TopicTab& tab = uitest::topicTab(topic);
+    const TopicId id = *topicFromNumber(topic);
+    int above = -1;
+    for (std::size_t k = 0; k < kSectionKinds.size(); ++k) {
+        QCOMPARE(tab.sections.at(k) > 0, topicHasSection(id, kSectionKinds.at(k)));
+        if (tab.sections.at(k) == 0)
+            continue;
+        auto* box = child<QCheckBox>(form, QStringLiteral("Check%1").arg(tab.sections.at(k)));
+        QCOMPARE(pageOf(box), topic - 1);
+        QCOMPARE(box->text(), fromCore(sectionCaption(kSectionKinds.at(k))));
+        QVERIFY2(box->y() > above, qPrintable(box->objectName()));
+        above = box->y();
+    }
+    auto* whole = child<QCheckBox>(form, QStringLiteral("Check%1").arg(tab.wholeArticle));
+    QCOMPARE(pageOf(whole), topic - 1);
+    QCOMPARE(whole->text(), fromCore(u"Вся статья"));
+    QVERIFY(whole->y() > above);
+
+    auto* classification = child<QLabel>(form, QStringLiteral("Label%1").arg(tab.classificationLabel));
+    QCOMPARE(pageOf(classification), topic - 1);
+    const std::string_view numeral = romanNumeral(id);
+    const QString heading = QString::fromLatin1(numeral.data(), static_cast<qsizetype>(numeral.size())) +
+                            fromCore(u".Международная классификация болезней (МКБ-10)\n");
+    QVERIFY2(classification->text().startsWith(heading), qPrintable(classification->text()));
+    auto* include = child<QLabel>(form, QStringLiteral("Label%1").arg(tab.includeLabel));
+    QCOMPARE(pageOf(include), topic - 1);
+    QCOMPARE(include->text(), fromCore(u"Включить в статью:"));
+}
+
 void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections_data()
 {
     QTest::addColumn<int>("topic");
@@ -166,15 +184,15 @@ void SelectionWindowTest::wholeArticleSwitchesOnlyItsOwnSections()
     QFETCH(QString, whole);
     QFETCH(bool, accessible);
     SelectionWindow* form = owner_->showSelection();
-    const QStringList own = sectionBoxes(topic);
-    const QString neighbour = sectionBoxes(topic == 15 ? 14 : topic + 1).first();
+    const QStringList own = uitest::topicTab(topic).sectionNames();
+    const QString neighbour = uitest::topicTab(topic == 15 ? 14 : topic + 1).sectionNames().first();
     clickOn(form, child<QCheckBox>(form, own.first()));
     clickOn(form, child<QCheckBox>(form, own.last()));
 
     auto* wholeBox = child<QCheckBox>(form, whole);
     auto toggle = [&] {
         if (accessible)
-            testing::accessibleAction(wholeBox, QAccessibleActionInterface::toggleAction());
+            uitest::accessibleAction(wholeBox, QAccessibleActionInterface::toggleAction());
         else
             QTest::mouseClick(wholeBox, Qt::LeftButton);
     };
@@ -246,8 +264,8 @@ void SelectionWindowTest::topicButtonComposesFromItsTab()
 
     ArticleWindow* article = owner_->article();
     QVERIFY(article && article->isVisible());
-    QCOMPARE(article->windowTitle(), QString::fromStdU16String(expected.caption));
-    QCOMPARE(article->articleText(), QString::fromStdU16String(expected.text));
+    QCOMPARE(article->windowTitle(), fromCore(expected.caption));
+    QCOMPARE(article->articleText(), fromCore(expected.text));
     QCOMPARE(owner_->selection() != nullptr, selectionStays);
     settle();
     QCOMPARE(owner_->selection() != nullptr, selectionStays);
@@ -261,10 +279,10 @@ void SelectionWindowTest::roadOfOneRequest()
         clickOn(form, child<QCheckBox>(form, name));
     clickOn(form, child<QPushButton>(form, "Command4"));
     const QString text = owner_->article()->articleText();
-    QCOMPARE(owner_->article()->windowTitle(), testing::q(u"Целиакия"));
+    QCOMPARE(owner_->article()->windowTitle(), fromCore(u"Целиакия"));
     QVERIFY(text.startsWith(QStringLiteral("\r\n\r\n")));
-    QCOMPARE(text.section(QStringLiteral("\r\n"), 2, 2).trimmed(), testing::q(u"Обследование"));
-    const QString table = QString::fromStdU16String(buildLabTables().text(LabTable::BloodCount));
+    QCOMPARE(text.section(QStringLiteral("\r\n"), 2, 2).trimmed(), fromCore(u"Обследование"));
+    const QString table = fromCore(buildLabTables().text(LabTable::BloodCount));
     QVERIFY(text.endsWith(table));
     QVERIFY(!text.contains(QStringLiteral("\r\n\r\n\r\n")));
 
@@ -373,7 +391,7 @@ void SelectionWindowTest::tabsAnswerMouseKeyboardAndAccessibility()
     QCOMPARE(tabs->currentIndex(), 15);
     QVERIFY(child<QCheckBox>(form, "Check6")->isVisible());
 
-    testing::accessibleAction(tabs->tabButton(7), QAccessibleActionInterface::toggleAction());
+    uitest::accessibleAction(tabs->tabButton(7), QAccessibleActionInterface::toggleAction());
     QCOMPARE(tabs->currentIndex(), 7);
     QVERIFY(tabs->tabButton(7)->isChecked());
     QVERIFY(!tabs->tabButton(15)->isChecked());
@@ -395,7 +413,7 @@ void SelectionWindowTest::combineLabelIsAButtonForEveryInput()
     SelectionWindow* form = owner_->showSelection();
     form->tabs()->setCurrentIndex(15);
     auto* label = child<LabelButton>(form, "Label3");
-    QCOMPARE(label->text(), testing::q(u"Комбинировать"));
+    QCOMPARE(label->text(), fromCore(u"Комбинировать"));
     QVERIFY(label->focusPolicy() & Qt::TabFocus);
     switch (input) {
     case 0:
@@ -408,7 +426,7 @@ void SelectionWindowTest::combineLabelIsAButtonForEveryInput()
         QTest::keyClick(label, Qt::Key_Return);
         break;
     default:
-        testing::accessibleAction(label, QAccessibleActionInterface::pressAction());
+        uitest::accessibleAction(label, QAccessibleActionInterface::pressAction());
     }
     // The accessible press animates the click, so it lands a moment later.
     QTRY_VERIFY(owner_->combine() && owner_->combine()->isVisible());

@@ -13,7 +13,7 @@
 
 using namespace tavremik::ui;
 
-class SmallScreenTest : public QObject {
+class SmallScreenTest : public uitest::WindowTest {
     Q_OBJECT
   private slots:
     void twipsScaleWithTheLogicalDpi();

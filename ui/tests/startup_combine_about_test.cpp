@@ -26,8 +26,8 @@
 
 using namespace tavremik;
 using namespace tavremik::ui;
-using testing::child;
-using testing::settle;
+using uitest::child;
+using uitest::settle;
 
 namespace {
 
@@ -44,18 +44,10 @@ bool centred(const QWidget* window)
 
 } // namespace
 
-class StartupCombineAboutTest : public QObject {
+class StartupCombineAboutTest : public uitest::OwnerTest {
     Q_OBJECT
-    std::unique_ptr<WindowOwner> owner_;
 
   private slots:
-    void init() { owner_ = std::make_unique<WindowOwner>(); }
-    void cleanup()
-    {
-        owner_.reset();
-        settle();
-    }
-
     void splashGivesWayToTheSelectionWindow();
     void combineWindowStandsAtItsDesignPlace();
     void articleButtonCombinesTickedTopics_data();
@@ -98,7 +90,7 @@ void StartupCombineAboutTest::splashGivesWayToTheSelectionWindow()
 void StartupCombineAboutTest::combineWindowStandsAtItsDesignPlace()
 {
     CombineWindow* form = owner_->showCombine();
-    QCOMPARE(form->windowTitle(), testing::q(u"Комбинировать"));
+    QCOMPARE(form->windowTitle(), fromCore(u"Комбинировать"));
     // 5445, 735 twips from the screen's corner; not centred.
     QCOMPARE(form->pos(), QGuiApplication::primaryScreen()->geometry().topLeft() + QPoint(363, 49));
     const auto boxes = form->findChildren<QCheckBox*>();
@@ -123,9 +115,9 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics_data()
     QTest::addColumn<bool>("selectionOpen");
     QTest::addColumn<QString>("earlierCaption"); // empty: no article window yet
     using L = QList<int>;
-    QTest::newRow("nothing ticked replaces an earlier article") << L{} << L{} << true << testing::q(u"Целиакия");
+    QTest::newRow("nothing ticked replaces an earlier article") << L{} << L{} << true << fromCore(u"Целиакия");
     QTest::newRow("XV and I: topic order") << L{15, 1} << L{} << true << QString();
-    QTest::newRow("one topic with tables") << L{9} << L{2, 6} << true << testing::q(u"Дистрофии");
+    QTest::newRow("one topic with tables") << L{9} << L{2, 6} << true << fromCore(u"Дистрофии");
     QTest::newRow("tables ticked, selection closed") << L{4} << L{3} << false << QString();
     QTest::newRow("all fifteen") << L{1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15} << L{} << true << QString();
 }
@@ -165,8 +157,8 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics()
     ArticleWindow* article = owner_->article();
     QVERIFY(article && article->isVisible());
     const std::u16string expected = composeCombinedArticle(builtInCatalogue(), buildLabTables(), topicBits, tableBits);
-    QCOMPARE(article->articleText(), QString::fromStdU16String(expected));
-    QCOMPARE(article->windowTitle(), earlierCaption.isEmpty() ? testing::q(u"Тавремик") : earlierCaption);
+    QCOMPARE(article->articleText(), fromCore(expected));
+    QCOMPARE(article->windowTitle(), earlierCaption.isEmpty() ? fromCore(u"Тавремик") : earlierCaption);
     QVERIFY(!owner_->combine());
     QCOMPARE(owner_->selection() != nullptr, selectionOpen);
     if (earlierCaption.isEmpty()) {
@@ -183,11 +175,11 @@ void StartupCombineAboutTest::articleButtonCombinesTickedTopics()
             whole.wholeArticle = true;
             joined += composeTopicArticle(builtInCatalogue(), buildLabTables(), whole).text;
         }
-        QCOMPARE(article->articleText(), QString::fromStdU16String(joined));
+        QCOMPARE(article->articleText(), fromCore(joined));
     }
     if (topics == QList<int>{15, 1}) {
         const QString text = article->articleText();
-        const QString first = QString::fromStdU16String(builtInCatalogue().topic(TopicId::I).wholeArticle.text());
+        const QString first = fromCore(builtInCatalogue().topic(TopicId::I).wholeArticle.text());
         QVERIFY(text.startsWith(first));
     }
 }
@@ -239,9 +231,8 @@ void StartupCombineAboutTest::aboutWindowKeys()
     AboutWindow* about = owner_->showAbout();
     QVERIFY(QTest::qWaitForWindowActive(about));
     QVERIFY(centred(about));
-    QCOMPARE(about->windowTitle(), testing::q(u"О программе"));
-    QVERIFY(
-        child<QLabel>(about, QStringLiteral("Label1"))->text().startsWith(testing::q(u"Тавремик Версия1.0 Автор: ")));
+    QCOMPARE(about->windowTitle(), fromCore(u"О программе"));
+    QVERIFY(child<QLabel>(about, QStringLiteral("Label1"))->text().startsWith(fromCore(u"Тавремик Версия1.0 Автор: ")));
     QCOMPARE(QApplication::focusWidget(), child<QLabel>(about, QStringLiteral("Picture1")));
     if (tabToOk) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

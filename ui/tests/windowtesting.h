@@ -1,17 +1,24 @@
 #pragma once
 
+#include "startup.h"
+#include "uitexts.h"
+#include "windowowner.h"
+
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleActionInterface>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QObject>
 #include <QString>
 #include <QTest>
 #include <QWidget>
 
+#include <array>
+#include <memory>
 #include <tavremik/compose.h>
 
-namespace testing {
+namespace uitest {
 
 template <typename T> T* child(const QWidget* window, const QString& name)
 {
@@ -41,9 +48,69 @@ inline void accessibleAction(QWidget* widget, const QString& action)
     actions->doAction(action);
 }
 
-inline QString q(std::u16string_view text)
+// The controls of each topic's tab on the selection window, written out: CheckN of the section
+// boxes in section order (0 where the topic has no such section) and of "Вся статья", LabelN of
+// the classification label and of "Включить в статью:".
+struct TopicTab {
+    std::array<int, tavremik::kSectionKinds.size()> sections;
+    int wholeArticle;
+    int classificationLabel;
+    int includeLabel;
+
+    // The names of the section boxes the topic has, in section order.
+    [[nodiscard]] QStringList sectionNames() const
+    {
+        QStringList names;
+        for (int n : sections)
+            if (n > 0)
+                names << QStringLiteral("Check%1").arg(n);
+        return names;
+    }
+};
+
+inline constexpr std::array<TopicTab, tavremik::kTopicCount> kTopicTabs{{
+    {{1, 2, 3, 4, 5}, 13, 1, 2}, // "Вся статья" after the table boxes Check6 … Check12
+    {{0, 14, 15, 16, 17}, 18, 5, 6},
+    {{0, 19, 20, 21, 22}, 23, 8, 7},
+    {{24, 25, 26, 27, 28}, 29, 9, 10},
+    {{30, 31, 32, 33, 34}, 35, 11, 12},
+    {{36, 37, 38, 39, 40}, 41, 13, 14},
+    {{42, 43, 44, 45, 46}, 47, 15, 16},
+    {{48, 49, 50, 51, 52}, 53, 17, 18},
+    {{54, 55, 56, 57, 58}, 59, 19, 20},
+    {{60, 61, 62, 63, 64}, 65, 21, 22},
+    {{66, 67, 68, 69, 70}, 71, 23, 24},
+    {{72, 73, 74, 75, 76}, 77, 25, 26},
+    {{78, 79, 80, 81, 82}, 83, 27, 28},
+    {{84, 85, 86, 87, 88}, 89, 29, 30},
+    {{90, 91, 92, 93, 94}, 95, 31, 32},
+}};
+
+// The tab of topic 1 … 15.
+inline const TopicTab& topicTab(int topic)
 {
-    return QString::fromUtf16(text.data(), static_cast<qsizetype>(text.size()));
+    return kTopicTabs.at(static_cast<std::size_t>(topic - 1));
 }
 
-} // namespace testing
+// A test of windows: they are made with the application set up as the program sets it up.
+class WindowTest : public QObject {
+  protected:
+    WindowTest() { tavremik::ui::setUpApplication(); }
+};
+
+// A test of windows with a fresh window owner for every test function.
+class OwnerTest : public WindowTest {
+    Q_OBJECT
+  protected:
+    std::unique_ptr<tavremik::ui::WindowOwner> owner_;
+
+  private slots:
+    void init() { owner_ = std::make_unique<tavremik::ui::WindowOwner>(); }
+    void cleanup()
+    {
+        owner_.reset();
+        settle();
+    }
+};
+
+} // namespace uitest

@@ -1,16 +1,17 @@
 // Starts the program's windows as a user would meet them and saves a PNG of each into the given
 // folder: the splash, the selection window on tabs 14, 0, 1 and 15, the article window with an
 // article and with its find bar open on a match, the combine window and the About window. Run it under Xvfb (scripts/screenshots).
-#include "articlefilecommands.h"
-#include "splashwindow.h"
-#include "selectionwindow.h"
-#include "articlewindow.h"
 #include "aboutwindow.h"
-#include "findbar.h"
+#include "articlefilecommands.h"
+#include "articlewindow.h"
 #include "combinewindow.h"
+#include "findbar.h"
+#include "selectionwindow.h"
+#include "splashwindow.h"
 #include "startup.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
+#include "windowtesting.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -22,14 +23,15 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
-#include <QTest>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
 
 using namespace tavremik::ui;
+using uitest::child;
 
 namespace {
 
@@ -49,11 +51,6 @@ bool save(QWidget* window, const QDir& dir, const QString& name)
     return ok;
 }
 
-template <typename T> T* child(QWidget* window, const char* name)
-{
-    return window->findChild<T*>(QString::fromLatin1(name));
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -64,8 +61,9 @@ int main(int argc, char** argv)
     // Each name gets this prefix: "windows-" for the pictures taken under Wine.
     prefix = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
 
-    const std::unique_ptr<WindowOwner> started = startProgram();
-    WindowOwner& owner = *started;
+    setUpApplication();
+    WindowOwner owner;
+    owner.startProgram();
     // Qt's Russian texts, when the program found them, are a translator of the application's.
     const bool russianQt = !app.findChildren<QTranslator*>().isEmpty();
     bool ok = true;

@@ -54,13 +54,5 @@ ComposedArticle composeTopicArticle(const ProtocolCatalogue& catalogue, const La
 std::u16string composeCombinedArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
                                       TopicSelection topics, LabTableSelection labTables);
 
-struct WindowPosition {
-    long left = 0;
-    long top = 0;
-};
-
-// Left and top of a window centred on the screen, all in twips: each difference is rounded to a
-// whole number (half to even) and then halved, truncating toward zero.
-WindowPosition centredPosition(double screenWidth, double screenHeight, double windowWidth, double windowHeight);
 
 }  // namespace tavremik
