@@ -1,3 +1,4 @@
+#include "filetesting.h"
 #include "tavremik/articlefile.h"
 #include "tavremik/articlepieces.h"
 #include "tavremik/articlefilefaults.h"
@@ -51,27 +52,9 @@ QT_END_NAMESPACE
 namespace tavremik::articlefile {
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-// Everything in a folder, hidden names included, so a stray temporary file shows.
-std::set<QString> entries(const QString& folder)
-{
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return {names.begin(), names.end()};
-}
+using filetest::entries;
+using filetest::readBytes;
+using filetest::writeBytes;
 
 #ifndef _WIN32
 QString systemText(int error)

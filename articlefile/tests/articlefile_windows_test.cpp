@@ -1,6 +1,7 @@
 // The file layer's faults on Windows: devices are never opened, and a read-only file, a file
 // held open by another program and a path too long for Windows' programs each fail with a
 // Russian reason while the old file stays whole and nothing stray is left.
+#include "filetesting.h"
 #include "tavremik/articlefile.h"
 
 #include <QDir>
@@ -16,26 +17,9 @@
 namespace tavremik::articlefile {
 namespace {
 
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << path.toStdString();
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
-
-std::set<QString> entries(const QString& folder)
-{
-    const QStringList names =
-        QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-    return {names.begin(), names.end()};
-}
+using filetest::entries;
+using filetest::readBytes;
+using filetest::writeBytes;
 
 std::wstring native(const QString& path)
 {
