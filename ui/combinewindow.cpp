@@ -6,6 +6,8 @@
 #include "uitexts.h"
 #include "widgets.h"
 
+#include "tavremik/catalogue.h"
+
 #include <QCheckBox>
 #include <QGuiApplication>
 #include <QLabel>
@@ -37,7 +39,8 @@ CombineWindow::CombineWindow()
 
     for (std::size_t i = 0; i < kCombineBoxes.size(); ++i) {
         const CombineBoxLayout& entry = kCombineBoxes.at(i);
-        QCheckBox* box = makeCheckBox(this, QString::fromLatin1(entry.objectName), fromCore(entry.caption));
+        const Topic& topic = builtInCatalogue().topics().at(i);
+        QCheckBox* box = makeCheckBox(this, QString::fromLatin1(entry.objectName), fromCore(topic.combineCaption));
         const QRect place = twipsRect(120, entry.top, 2775, 255);
         box->setGeometry(place.x(), place.y(), std::max(place.width(), box->sizeHint().width()), place.height());
         boxes_.at(i) = box;

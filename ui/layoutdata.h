@@ -33,11 +33,10 @@ struct TopicTabNumbers {
     int includeLabel;
 };
 
-// One topic box of the combine window, in topic order I … XV.
+// One topic box of the combine window, in topic order I … XV; its caption is the topic's own.
 struct CombineBoxLayout {
     int top;
     const char* objectName;
-    std::u16string_view caption;
 };
 
 extern const std::array<TopicTabLayout, 15> kTopicTabLayouts;

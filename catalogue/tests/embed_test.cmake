@@ -7,7 +7,7 @@ set(content "${WORK_DIR}/content")
 function(write_fixture)
     file(REMOVE_RECURSE "${content}")
     file(WRITE "${content}/IV/Topic.txt"
-         "tab \"Целиакия  \"\narticle \"Целиакия\"\ntitle \"ЦЕЛИАКИЯ\"\n"
+         "tab \"Целиакия  \"\ncombine \"Целиакия \"\narticle \"Целиакия\"\ntitle \"ЦЕЛИАКИЯ\"\n"
          "classification \"IV.Международная классификация болезней (МКБ-10)\"\n"
          "classification \"1.Целиакия; \"спру\"\"\n")
     file(WRITE "${content}/IV/Examination.txt" "          Обследование\n\n          а; б  \n")
@@ -46,8 +46,9 @@ endforeach()
 # the words the message must hold.
 set(faults
     "IV/Topic.txt|<remove>|IV has no Topic.txt"
-    "IV/Topic.txt|tab \"a\"\narticle \"b\"\ntitle \"c\"\n|IV/Topic.txt: the classification label needs at least one"
-    "IV/Topic.txt|tab \"a\"\ntitle \"c\"\n|IV/Topic.txt: expected article"
+    "IV/Topic.txt|tab \"a\"\ncombine \"d\"\narticle \"b\"\ntitle \"c\"\n|IV/Topic.txt: the classification label needs at least one"
+    "IV/Topic.txt|tab \"a\"\ncombine \"d\"\ntitle \"c\"\n|IV/Topic.txt: expected article"
+    "IV/Topic.txt|tab \"a\"\narticle \"b\"\ntitle \"c\"\n|IV/Topic.txt: expected combine"
     "IV/Topic.txt|tab \"a\narticle \"b\"\n|IV/Topic.txt: expected tab"
     "IV/Examination.txt|          Обсле\rдование\n|IV/Examination.txt: a carriage return inside a line"
     "IV/Examination.txt|          Обследование|IV/Examination.txt: the last line must end with a line feed"

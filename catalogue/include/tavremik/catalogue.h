@@ -92,6 +92,8 @@ private:
 struct TopicIdentity {
     TopicId id;
     std::u16string_view tabCaption;
+    // The topic's check box caption on the combine window.
+    std::u16string_view combineCaption;
     std::u16string_view articleCaption;
     // The title as the title line of the topic's first section holds it, after its 70 or 71 spaces.
     std::u16string_view title;
