@@ -23,8 +23,8 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <tavremik/articlefile.h>
-#include <tavremik/articlefilefaults.h>
+#include "tavremik/articlefile.h"
+#include "tavremik/articlefilefaults.h"
 #include <unistd.h>
 
 namespace af = tavremik::articlefile;

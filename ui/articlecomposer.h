@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include <tavremik/compose.h>
+#include "tavremik/compose.h"
 
 namespace tavremik::ui {
 

@@ -3,7 +3,7 @@
 #include <QWidget>
 
 #include <array>
-#include <tavremik/compose.h>
+#include "tavremik/compose.h"
 
 class QCheckBox;
 class QLabel;

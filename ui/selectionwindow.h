@@ -3,7 +3,7 @@
 #include <QMainWindow>
 
 #include <array>
-#include <tavremik/compose.h>
+#include "tavremik/compose.h"
 
 class QCheckBox;
 

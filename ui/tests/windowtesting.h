@@ -16,7 +16,7 @@
 
 #include <array>
 #include <memory>
-#include <tavremik/compose.h>
+#include "tavremik/compose.h"
 
 namespace uitest {
 
