@@ -39,13 +39,14 @@ function(tavremik_add_fuzz)
 endfunction()
 
 # tavremik_rasterize(<target> <svg> <name> <width> <height> [<variable>])
-# Renders the drawing <svg> (a full path) into <width> x <height> pixels, as a PNG or JPEG after
-# the extension of <name>, or as a Windows icon (<name>.ico, <width> a list such as 16,24,32 and
-# <height> ignored). The picture is built by the custom target <target>, made on first use and
-# part of "all", into images/<name> of the current binary folder. A drawing is rendered once per
-# size and kind for the whole build: asking for it again, from any folder and under any name,
-# gives the file rendered first and makes <target> wait for the target that renders it. The
-# file's path is appended to the list <variable> (default <target>_FILES) of the caller.
+# Runs the program of the same name (ui/tools/rasterize.cpp) to render the drawing <svg> (a full
+# path) at <width> x <height> pixels, as a PNG or JPEG after the extension of <name>, or as a
+# Windows icon (<name>.ico, <width> a list such as 16,24,32 and <height> ignored). The custom
+# target <target>, made on first use and part of "all", builds the picture into images/<name> of
+# the current binary folder. A drawing is rendered once per size and kind for the whole build:
+# asking for it again, from any folder and under any name, gives the file rendered first and
+# makes <target> wait for the target that renders it. The file's path is appended to the list
+# <variable> (default <target>_FILES) of the caller.
 function(tavremik_rasterize target svg name width height)
     set(list ${target}_FILES)
     if(ARGC GREATER 5)
