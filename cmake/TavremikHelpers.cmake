@@ -17,6 +17,74 @@ function(tavremik_add_test)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
 endfunction()
 
+# tavremik_add_bench(NAME name SOURCES ... LIBRARIES ...)
+# Builds one benchmark program into bench/ of the build, where scripts/bench runs every program it finds.
+function(tavremik_add_bench)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBRARIES" ${ARGN})
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_link_libraries(${ARG_NAME} PRIVATE tavremik_bench_rounds ${ARG_LIBRARIES})
+    set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+
+# tavremik_add_fuzz(NAME name SOURCES ... LIBRARIES ...)
+# Builds one libFuzzer target (clang) into fuzz/ of the build, where scripts/fuzz finds it.
+function(tavremik_add_fuzz)
+    cmake_parse_arguments(ARG "" "NAME" "SOURCES;LIBRARIES" ${ARGN})
+    set(flags -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=all)
+    add_executable(${ARG_NAME} ${ARG_SOURCES})
+    target_compile_options(${ARG_NAME} PRIVATE ${flags})
+    target_link_options(${ARG_NAME} PRIVATE ${flags})
+    target_link_libraries(${ARG_NAME} PRIVATE ${ARG_LIBRARIES})
+    set_target_properties(${ARG_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
+endfunction()
+
+# tavremik_rasterize(<target> <svg> <name> <width> <height> [<variable>])
+# Runs the program of the same name (ui/tools/rasterize.cpp) to render the drawing <svg> (a full
+# path) at <width> x <height> pixels, as a PNG or JPEG after the extension of <name>, or as a
+# Windows icon (<name>.ico, <width> a list such as 16,24,32 and <height> ignored). The custom
+# target <target>, made on first use and part of "all", builds the picture into images/<name> of
+# the current binary folder. A drawing is rendered once per size and kind for the whole build:
+# asking for it again, from any folder and under any name, gives the file rendered first and
+# makes <target> wait for the target that renders it. The file's path is appended to the list
+# <variable> (default <target>_FILES) of the caller.
+function(tavremik_rasterize target svg name width height)
+    set(list ${target}_FILES)
+    if(ARGC GREATER 5)
+        set(list ${ARGV5})
+    endif()
+    if(NOT TARGET ${target})
+        add_custom_target(${target} ALL)
+    endif()
+    get_filename_component(svg ${svg} ABSOLUTE)
+    get_filename_component(kind ${name} LAST_EXT)
+    string(TOLOWER "${kind}" kind)
+    if(kind STREQUAL ".ico")
+        set(height "")
+    endif()
+    string(MAKE_C_IDENTIFIER "tavremik_raster_${svg}_${width}_${height}${kind}" key)
+    get_property(known GLOBAL PROPERTY ${key}_FILE SET)
+    if(known)
+        get_property(file GLOBAL PROPERTY ${key}_FILE)
+        get_property(owner GLOBAL PROPERTY ${key}_TARGET)
+        if(NOT owner STREQUAL target)
+            add_dependencies(${target} ${owner})
+        endif()
+    else()
+        set(dir ${CMAKE_CURRENT_BINARY_DIR}/images)
+        set(file ${dir}/${name})
+        add_custom_command(
+            OUTPUT ${file}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}
+            COMMAND tavremik_rasterize ${svg} ${file} ${width} ${height}
+            DEPENDS tavremik_rasterize ${svg}
+            COMMENT "Rendering ${name}")
+        target_sources(${target} PRIVATE ${file})
+        set_property(GLOBAL PROPERTY ${key}_FILE ${file})
+        set_property(GLOBAL PROPERTY ${key}_TARGET ${target})
+    endif()
+    set(${list} ${${list}} ${file} PARENT_SCOPE)
+endfunction()
+
 set(TAVREMIK_WINE_OFFSCREEN_FONTS /usr/share/wine/fonts CACHE PATH
     "Fonts for the offscreen platform that the tests run on under Wine: Wine's own, Tahoma among them")
 

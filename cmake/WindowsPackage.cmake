@@ -74,7 +74,7 @@ set(TAVREMIK_LICENSE_FILE ${PROJECT_SOURCE_DIR}/data/windows/license.txt)
 install(FILES ${TAVREMIK_LICENSE_FILE} DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME license.txt)
 install(DIRECTORY ${tavremik_qt_prefix}/LICENSES/ DESTINATION ${CMAKE_INSTALL_BINDIR}/licenses/qt)
 
-if(TAVREMIK_BUILD_TESTS AND CMAKE_CROSSCOMPILING)
+if(BUILD_TESTING AND CMAKE_CROSSCOMPILING)
     # One Wine prefix for the build's tests, made before the first of them runs.
     add_test(NAME wine_prefix COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${PROJECT_BINARY_DIR}/wine)
     add_test(NAME wine_prefix_stop COMMAND ${PROJECT_SOURCE_DIR}/cmake/wine-prefix.sh ${PROJECT_BINARY_DIR}/wine stop)
