@@ -353,8 +353,7 @@ double memoryRun(const char* argv0, const char* which, const QString& path)
 {
     QProcess child;
     child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    child.start(QString::fromLocal8Bit(argv0),
-                {QString::fromLatin1(kMemoryChild) + QString::fromLatin1(which), path});
+    child.start(QString::fromLocal8Bit(argv0), {QString::fromLatin1(kMemoryChild) + QString::fromLatin1(which), path});
     if (!child.waitForFinished(120000) || child.exitCode() != 0)
         qFatal("the memory child %s failed", which);
     return child.readAllStandardOutput().trimmed().toDouble() / 1024.0;
@@ -422,8 +421,8 @@ int main(int argc, char** argv)
     bench::valueFigure("\"Открыть\" 20 MB into Text1: first paint vs the bare text box's", text1, 100, " ms", 0, 0);
     bench::valueFigure("\"Открыть\" 20 MB into Text1: longest pause of the event loop vs the bare text box's", text1,
                        100, " ms", 1, 1);
-    bench::ratioFigure("\"Открыть\" 20 MB into Text1, whole article in and painted, vs the bare text box", text1,
-                       1.2, " ms", 2, 2);
+    bench::ratioFigure("\"Открыть\" 20 MB into Text1, whole article in and painted, vs the bare text box", text1, 1.2,
+                       " ms", 2, 2);
 
     const bench::Series memory = bench::interleave(
         options, [&] { return memoryRun(argv[0], "subject", f.path); },

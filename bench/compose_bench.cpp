@@ -25,17 +25,14 @@ int main(int argc, char** argv)
     const std::u16string source = composeEverything(tables);
     constexpr int kRepeat = 100;
     const bench::Series s = bench::interleave(
-        options,
-        [&] {
-            return 1000 * bench::msPerRun([&] { sink = composeEverything(tables).size(); }, kRepeat);
-        },
+        options, [&] { return 1000 * bench::msPerRun([&] { sink = composeEverything(tables).size(); }, kRepeat); },
         [&] {
             return 1000 * bench::msPerRun(
-                [&] {
-                    std::u16string copy(source.data(), source.size());
-                    sink = copy.size() + copy[copy.size() / 2];
-                },
-                kRepeat);
+                              [&] {
+                                  std::u16string copy(source.data(), source.size());
+                                  sink = copy.size() + copy[copy.size() / 2];
+                              },
+                              kRepeat);
         });
     bench::ratioFigure("compose combined article (all topics, all tables) vs copying its characters", s, 3.0, " µs");
     return 0;

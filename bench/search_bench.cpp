@@ -17,8 +17,8 @@ using namespace tavremik;
 
 bench::Options options;
 
-void report(const char* figure, const std::function<void()>& subject, const std::function<void()>& anchor,
-            int repeat, double goal)
+void report(const char* figure, const std::function<void()>& subject, const std::function<void()>& anchor, int repeat,
+            double goal)
 {
     const bench::Series s = bench::interleave(
         options, [&] { return 1000 * bench::msPerRun(subject, repeat); },
@@ -28,7 +28,7 @@ void report(const char* figure, const std::function<void()>& subject, const std:
 
 volatile std::size_t sink = 0;
 
-}  // namespace
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -38,14 +38,14 @@ int main(int argc, char** argv)
         composeCombinedArticle(catalogue, buildLabTables(), TopicSelection().set(), LabTableSelection().set());
     const QString article = QString::fromStdU16String(combined);
     QString large;
-    while (large.size() < 10'000'000)  // 20 MB of UTF-16
+    while (large.size() < 10'000'000) // 20 MB of UTF-16
         large += article;
 
     // A word the article does not hold: each find-next reads the whole text, the worst case.
     const QString absent = QStringLiteral("ФАМОТИДИНОМУ");
-    const TextMatcher matcher(std::u16string_view(reinterpret_cast<const char16_t*>(absent.utf16()),
-                                                  static_cast<std::size_t>(absent.size())),
-                              false);
+    const TextMatcher matcher(
+        std::u16string_view(reinterpret_cast<const char16_t*>(absent.utf16()), static_cast<std::size_t>(absent.size())),
+        false);
     auto find = [&](const QString& text) {
         return [&] {
             sink = matcher.findNext(std::u16string_view(reinterpret_cast<const char16_t*>(text.utf16()),
@@ -61,15 +61,16 @@ int main(int argc, char** argv)
     report("find-next in a 20 MB article vs QString::indexOf, case ignored", find(large), indexOf(large), 2, 3.0);
 
     const std::vector<std::u16string> terms = {u"омепразол"};
-    report("--search of the whole catalogue vs composing every section once",
-           [&] { sink = searchCatalogue(catalogue, terms).size(); },
-           [&] {
-               std::size_t n = 0;
-               for (const Topic& topic : catalogue.topics())
-                   for (const SectionText& section : topic.sections)
-                       n += section.text().size();
-               sink = n;
-           },
-           50, 2.0);
+    report(
+        "--search of the whole catalogue vs composing every section once",
+        [&] { sink = searchCatalogue(catalogue, terms).size(); },
+        [&] {
+            std::size_t n = 0;
+            for (const Topic& topic : catalogue.topics())
+                for (const SectionText& section : topic.sections)
+                    n += section.text().size();
+            sink = n;
+        },
+        50, 2.0);
     return 0;
 }

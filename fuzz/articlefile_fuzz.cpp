@@ -11,6 +11,9 @@
 //   4: an open while one kind of call fails: either the text is right or a fault comes with
 //      no text.
 // Any difference aborts. Everything on disk happens in one scratch folder of this process.
+#include "tavremik/articlefile.h"
+#include "tavremik/articlefilefaults.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -23,8 +26,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include "tavremik/articlefile.h"
-#include "tavremik/articlefilefaults.h"
 #include <unistd.h>
 
 namespace af = tavremik::articlefile;

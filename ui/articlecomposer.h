@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
-
 #include "tavremik/compose.h"
+
+#include <QString>
 
 namespace tavremik::ui {
 

@@ -56,7 +56,6 @@ class ArticleEdit : public QPlainTextEdit {
     void loadFailed(bool outOfMemory);
 
   public:
-
     // The one mapping between the article text and the widget's content (paragraphs split
     // by "\n"); exposed so the mapping can be checked without a widget.
     [[nodiscard]] static QString toWidgetContent(const QString& article);

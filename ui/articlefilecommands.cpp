@@ -117,8 +117,9 @@ ArticleFileCommands::ArticleFileCommands(QWidget* window, ArticleEdit* text,
 {
     // A piece of a large file that cannot be taken in ends its load with the lines that are in.
     connect(text_, &ArticleEdit::loadFailed, this, [this](bool outOfMemory) {
-        const QString failed = loadingFailed_ + u'\n' +
-                               (outOfMemory ? QStringLiteral("Не хватило памяти.") : articlefile::conversionFault().reason);
+        const QString failed =
+            loadingFailed_ + u'\n' +
+            (outOfMemory ? QStringLiteral("Не хватило памяти.") : articlefile::conversionFault().reason);
         tell(failed + u'\n' + QStringLiteral("В окне только начало статьи."));
     });
 }
@@ -253,7 +254,8 @@ void ArticleFileCommands::save()
         return;
     QString message = QStringLiteral("Не удалось сохранить файл:\n") + breakable(path) + u'\n' + status.reason;
     if (status.oldFileDamaged)
-        message += QStringLiteral("\nПрежнее содержимое файла вернуть не удалось: файл может быть записан не полностью.");
+        message +=
+            QStringLiteral("\nПрежнее содержимое файла вернуть не удалось: файл может быть записан не полностью.");
     else if (existed)
         message += QStringLiteral("\nПрежнее содержимое файла не изменилось.");
     tell(message);

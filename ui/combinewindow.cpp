@@ -2,11 +2,10 @@
 
 #include "labelbutton.h"
 #include "layoutdata.h"
+#include "tavremik/catalogue.h"
 #include "twips.h"
 #include "uitexts.h"
 #include "widgets.h"
-
-#include "tavremik/catalogue.h"
 
 #include <QCheckBox>
 #include <QGuiApplication>

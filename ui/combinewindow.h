@@ -1,9 +1,10 @@
 #pragma once
 
+#include "tavremik/compose.h"
+
 #include <QWidget>
 
 #include <array>
-#include "tavremik/compose.h"
 
 class QCheckBox;
 class QLabel;

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "tavremik/compose.h"
+
 #include <QMainWindow>
 
 #include <array>
-#include "tavremik/compose.h"
 
 class QCheckBox;
 

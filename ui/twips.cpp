@@ -96,7 +96,7 @@ void centreOnScreen(QWidget* window)
     const QMargins frame = frameMargins(window);
     const QSize outer = window->size().grownBy(frame);
     const WindowPosition pos = centredPosition(pixelsToTwips(area.width()), pixelsToTwips(area.height()),
-                                              pixelsToTwips(outer.width()), pixelsToTwips(outer.height()));
+                                               pixelsToTwips(outer.width()), pixelsToTwips(outer.height()));
     window->move(area.left() + twipsToPixels(static_cast<double>(pos.left)),
                  area.top() + twipsToPixels(static_cast<double>(pos.top)));
 }

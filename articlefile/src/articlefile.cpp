@@ -1,8 +1,8 @@
 #include "tavremik/articlefile.h"
-#include "tavremik/articlepieces.h"
 
 #include "platform.h"
 #include "seam.h"
+#include "tavremik/articlepieces.h"
 
 #include <array>
 #include <cstdint>

@@ -12,9 +12,8 @@
 #include <windows.h>
 
 #include <array>
-#include <utility>
-
 #include <cerrno>
+#include <utility>
 
 namespace tavremik::articlefile::platform {
 namespace {
@@ -55,7 +54,8 @@ bool isDevicePath(const QString& display)
     while (name.endsWith(u' '))
         name.chop(1);
     name = name.toUpper();
-    static const std::array<QString, 6> plain = {u"CON"_qs, u"PRN"_qs, u"AUX"_qs, u"NUL"_qs, u"CONIN$"_qs, u"CONOUT$"_qs};
+    static const std::array<QString, 6> plain = {u"CON"_qs, u"PRN"_qs,    u"AUX"_qs,
+                                                 u"NUL"_qs, u"CONIN$"_qs, u"CONOUT$"_qs};
     for (const QString& device : plain)
         if (name == device)
             return true;

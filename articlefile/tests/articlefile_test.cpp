@@ -1,7 +1,7 @@
 #include "filetesting.h"
 #include "tavremik/articlefile.h"
-#include "tavremik/articlepieces.h"
 #include "tavremik/articlefilefaults.h"
+#include "tavremik/articlepieces.h"
 
 #include <QDir>
 #include <QFile>
@@ -16,8 +16,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <string>
 #include <set>
+#include <string>
 #include <tuple>
 #include <vector>
 #ifndef _WIN32 // the Windows faults are in articlefile_windows_test.cpp
@@ -150,7 +150,8 @@ TEST(ArticlePieces, EndAtALineEndAndCutOnlyALineLongerThanAPiece)
     while (!pieces.atEnd())
         got.append(pieces.next().value_or(u"(failed)"_qs));
     const QString two = QString::fromLatin1(line.repeated(2));
-    EXPECT_EQ(got, (QStringList{two, two, QString::fromLatin1(line), QString(30, u'x'), QString(15, u'x') + u"\r\n"_qs}));
+    EXPECT_EQ(got,
+              (QStringList{two, two, QString::fromLatin1(line), QString(30, u'x'), QString(15, u'x') + u"\r\n"_qs}));
 }
 
 // --- Article text to the bytes of a file -----------------------------------------------------
@@ -252,14 +253,15 @@ TEST(ArticleFile, EachSaveAndOpenAddsOneEmptyLine)
 {
     // An article as the program composes one: the section opening, a title line, a heading, body
     // lines with "·", "ё" and trailing spaces, and a table that ends in spaces without a line break.
-    const std::u16string composed = u"\r\n\r\n" + std::u16string(71, u' ') + u"ЦЕЛИАКИЯ\r\n\r\n"
+    const std::u16string composed = u"\r\n\r\n" + std::u16string(71, u' ') +
+                                    u"ЦЕЛИАКИЯ\r\n\r\n"
                                     u"          Обследование\r\n\r\n"
                                     u"          ·  Общий анализ крови, включая тромбоциты;  \r\n"
                                     u"          ·  Ещё раз через 2 недели.\r\n"
                                     u"          \r\n\r\n" +
                                     std::u16string(70, u' ') + u"ОБЩИЙ  АНАЛИЗ  КРОВИ\r\n\r\n" +
-                                    std::u16string(20, u' ') + u"СОЭ" + std::u16string(38, u' ') +
-                                    u"0 - 25 мм/ч\r\n" + std::u16string(20, u' ');
+                                    std::u16string(20, u' ') + u"СОЭ" + std::u16string(38, u' ') + u"0 - 25 мм/ч\r\n" +
+                                    std::u16string(20, u' ');
     QTemporaryDir dir;
     const QString path = dir.filePath(u"статья.txt"_qs);
     for (const QString& article : {QString::fromStdU16String(composed), QString()}) {
@@ -745,7 +747,7 @@ TEST(ArticleFileLimits, AFileOverTheLimitIsRefusedBeforeItIsRead)
 TEST(ArticleFileReasons, EverySystemErrorHasARussianTextOfItsOwn)
 {
     const int known[] = {EACCES, EPERM,  EROFS,   ENOSPC, ENOENT, ENOTDIR, EISDIR, ENAMETOOLONG,
-                         EIO,    EMFILE, ETXTBSY, ELOOP,  EFBIG,  ENOMEM, EBADF,  EPIPE,
+                         EIO,    EMFILE, ETXTBSY, ELOOP,  EFBIG,  ENOMEM,  EBADF,  EPIPE,
 #ifdef EDQUOT // not in Windows' C library
                          EDQUOT
 #endif

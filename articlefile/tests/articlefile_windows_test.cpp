@@ -8,11 +8,11 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <set>
-
-#include <windows.h>
 
 namespace tavremik::articlefile {
 namespace {
@@ -35,9 +35,15 @@ TEST(ArticleFileWindows, DevicesAndPipesAreNeitherReadNorWritten)
     ASSERT_NE(server, INVALID_HANDLE_VALUE) << GetLastError();
 
     QTemporaryDir dir;
-    const QStringList devices = {u"NUL"_qs,          u"con"_qs,      u"COM1"_qs,
-                                 u"lpt2.txt"_qs,     u"nul .txt"_qs, u"CONOUT$"_qs,
-                                 dir.filePath(u"aux.txt"_qs), dir.filePath(u"Com3"_qs), u"\\\\.\\COM1"_qs,
+    const QStringList devices = {u"NUL"_qs,
+                                 u"con"_qs,
+                                 u"COM1"_qs,
+                                 u"lpt2.txt"_qs,
+                                 u"nul .txt"_qs,
+                                 u"CONOUT$"_qs,
+                                 dir.filePath(u"aux.txt"_qs),
+                                 dir.filePath(u"Com3"_qs),
+                                 u"\\\\.\\COM1"_qs,
                                  pipe};
     for (const QString& path : devices) {
         SCOPED_TRACE(path.toStdString());
@@ -83,7 +89,8 @@ TEST_P(SaveBlocked, FailsWithARussianReasonAndKeepsTheOldFile)
         ASSERT_TRUE(SetFileAttributesW(native(path).c_str(), FILE_ATTRIBUTE_READONLY));
     } else {
         // Another program's handle: opened without any sharing, as editors that lock do.
-        held = CreateFileW(native(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        held =
+            CreateFileW(native(path).c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
         ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
     }
 
@@ -93,7 +100,8 @@ TEST_P(SaveBlocked, FailsWithARussianReasonAndKeepsTheOldFile)
     const ReadResult read = readArticleFile(path);
     EXPECT_EQ(read.status.ok(), !obstacle.openFails) << read.status.reason.toStdString();
     if (obstacle.openFails) {
-        EXPECT_TRUE(read.status.reason.contains(QString::fromUtf8(obstacle.reason))) << read.status.reason.toStdString();
+        EXPECT_TRUE(read.status.reason.contains(QString::fromUtf8(obstacle.reason)))
+            << read.status.reason.toStdString();
     }
 
     if (held != INVALID_HANDLE_VALUE)

@@ -34,4 +34,4 @@ inline std::set<QString> entries(const QString& folder)
     return {names.begin(), names.end()};
 }
 
-}  // namespace tavremik::articlefile::filetest
+} // namespace tavremik::articlefile::filetest

@@ -139,8 +139,8 @@ inline std::string spreadText(const Spread& s, const char* unit, const char* for
 }
 
 // A figure whose goal is a ratio to its anchor: "1.04× (0.98–1.10); 245 ms vs 236 ms".
-inline bool ratioFigure(const char* figure, const Series& s, double goal, const char* unit = " ms",
-                        std::size_t i = 0, std::size_t j = 0)
+inline bool ratioFigure(const char* figure, const Series& s, double goal, const char* unit = " ms", std::size_t i = 0,
+                        std::size_t j = 0)
 {
     const Spread ratio = spreadOf(s.ratios(i, j));
     const Spread subject = spreadOf(s.subjectValues(i));
@@ -155,8 +155,8 @@ inline bool ratioFigure(const char* figure, const Series& s, double goal, const 
 
 // A figure whose goal is a value of the subject, shown with its anchor beside it:
 // "14 ms (12–17) vs 1105 ms (1090–1200), 0.01×".
-inline bool valueFigure(const char* figure, const Series& s, double goal, const char* unit = " ms",
-                        std::size_t i = 0, std::size_t j = 0, const char* format = "%.0f")
+inline bool valueFigure(const char* figure, const Series& s, double goal, const char* unit = " ms", std::size_t i = 0,
+                        std::size_t j = 0, const char* format = "%.0f")
 {
     const Spread ratio = spreadOf(s.ratios(i, j));
     const Spread subject = spreadOf(s.subjectValues(i));

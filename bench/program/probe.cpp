@@ -53,8 +53,7 @@ QWidget* window(const char* name)
     return nullptr;
 }
 
-template <typename T>
-T* child(QWidget* parent, const char* name)
+template <typename T> T* child(QWidget* parent, const char* name)
 {
     return parent ? parent->findChild<T*>(QLatin1String(name)) : nullptr;
 }
@@ -83,7 +82,8 @@ class Probe : public QObject {
         if (!splashPainted_ && watched->objectName() == QLatin1String("Picture1") &&
             top->objectName() == QLatin1String("Form1")) {
             splashPainted_ = true;
-            QMetaObject::invokeMethod(this, [] { report("splash-painted", monotonicNs()); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [] { report("splash-painted", monotonicNs()); }, Qt::QueuedConnection);
         } else if (!selectionPainted_ && top->objectName() == QLatin1String("Form2")) {
             selectionPainted_ = true;
             QMetaObject::invokeMethod(

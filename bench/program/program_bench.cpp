@@ -68,8 +68,8 @@ int main(int argc, char** argv)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QString::fromStdString(platform));
     const QString preload = env.value(QStringLiteral("LD_PRELOAD"));
-    env.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(TAVREMIK_PROBE) +
-                                                 (preload.isEmpty() ? QString() : QLatin1Char(':') + preload));
+    env.insert(QStringLiteral("LD_PRELOAD"),
+               QStringLiteral(TAVREMIK_PROBE) + (preload.isEmpty() ? QString() : QLatin1Char(':') + preload));
 
     const bench::Series s = bench::interleave(
         options, [&] { return run(QStringLiteral(TAVREMIK_PROGRAM), env); },

@@ -85,7 +85,9 @@ int main(int argc, char** argv)
     const QString text = fromCore(
         tavremik::composeCombinedArticle(tavremik::builtInCatalogue(), tavremik::buildLabTables(),
                                          tavremik::TopicSelection().set(), tavremik::LabTableSelection().set()));
-    const bench::Series s = bench::interleave(options, combineAllToArticleShown, [&] { return bareWindowSameText(text); });
-    bench::ratioFigure("\"Статья\" with everything ticked to article shown vs a new bare text box with the text", s, 1.5);
+    const bench::Series s =
+        bench::interleave(options, combineAllToArticleShown, [&] { return bareWindowSameText(text); });
+    bench::ratioFigure("\"Статья\" with everything ticked to article shown vs a new bare text box with the text", s,
+                       1.5);
     return 0;
 }

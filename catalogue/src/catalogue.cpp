@@ -28,7 +28,7 @@ constexpr std::string_view kSectionNames[] = {
 
 constexpr std::u16string_view kSectionOpening = u"\r\n\r\n";
 
-}  // namespace
+} // namespace
 
 std::optional<TopicId> topicFromNumber(int number)
 {
@@ -187,4 +187,4 @@ bool topicHasSection(TopicId topic, SectionKind kind)
     return builtInCatalogue().topic(topic).hasSection(kind);
 }
 
-}  // namespace tavremik
+} // namespace tavremik

@@ -26,4 +26,4 @@ std::span<const TopicIdentity> embeddedTopics();
 std::span<const EmbeddedSection> embeddedSections();
 std::span<const EmbeddedLabTable> embeddedLabTables();
 
-}  // namespace tavremik
+} // namespace tavremik

@@ -23,7 +23,7 @@ int commonness(char16_t c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') ? 3 : 1;
 }
 
-}  // namespace
+} // namespace
 
 TextMatcher::TextMatcher(std::u16string_view needle, bool matchCase) : needle_(needle), matchCase_(matchCase)
 {
@@ -102,7 +102,7 @@ std::size_t nextUnit(const char16_t* data, std::size_t from, std::size_t end, ch
     return end;
 }
 
-}  // namespace
+} // namespace
 
 std::size_t TextMatcher::findNext(std::u16string_view text, std::size_t from) const
 {
@@ -170,7 +170,7 @@ std::vector<CatalogueMatch> searchCatalogue(const ProtocolCatalogue& catalogue,
     for (const Topic& topic : catalogue.topics()) {
         for (const SectionText& section : topic.sections) {
             const std::u16string_view body = section.body();
-            int line = 3;  // the body follows the section opening's two empty lines
+            int line = 3; // the body follows the section opening's two empty lines
             std::size_t lineStart = 0;
             for (std::size_t at = first.findNext(body, 0); at != kNotFound;) {
                 // Count the line breaks between the line last seen and the match.
@@ -197,4 +197,4 @@ std::vector<CatalogueMatch> searchCatalogue(const ProtocolCatalogue& catalogue,
     return matches;
 }
 
-}  // namespace tavremik
+} // namespace tavremik

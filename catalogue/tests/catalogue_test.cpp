@@ -109,5 +109,5 @@ TEST(TopicAndKindNames, ParseAndPrint)
     EXPECT_EQ(sectionCaption(SectionKind::TreatmentRequirements), u"Требования к результатам лечения");
 }
 
-}  // namespace
-}  // namespace tavremik
+} // namespace
+} // namespace tavremik

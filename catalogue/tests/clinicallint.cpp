@@ -119,8 +119,7 @@ std::size_t sentenceEnd(const Section& s, std::size_t at, bool clause = false)
         if (c == L'\n' || (clause && c == L';')) {
             return i;
         }
-        if (c == L'.' && i + 2 < s.text.size() && s.text[i + 1] == L' ' &&
-            lowerCase(s.text[i + 2]) != s.text[i + 2]) {
+        if (c == L'.' && i + 2 < s.text.size() && s.text[i + 1] == L' ' && lowerCase(s.text[i + 2]) != s.text[i + 2]) {
             return i;
         }
     }
@@ -148,7 +147,8 @@ struct Context {
     {
         // A pattern may start at the character before a word: name the word's line.
         while (at + 1 < section.text.size() && lowerCase(section.text[at]) == section.text[at] &&
-               !(section.text[at] >= L'а' && section.text[at] <= L'я') && !(section.text[at] >= L'a' && section.text[at] <= L'z') &&
+               !(section.text[at] >= L'а' && section.text[at] <= L'я') &&
+               !(section.text[at] >= L'a' && section.text[at] <= L'z') &&
                !(section.text[at] >= L'0' && section.text[at] <= L'9')) {
             ++at;
         }
@@ -336,10 +336,11 @@ Check ciprofloxacinIntravenous()
 // "по" and a number is a dose, and a dose has its unit.
 Check doseHasUnit()
 {
-    const std::wregex bare = pattern(
-        L"(^|[^а-яё])по \\d+(?: \\d{3})*(?:,\\d+)?(?:/\\d+)?(?:-\\d+(?: \\d{3})*(?:,\\d+)?(?:/\\d+)?)?"
-        L"(?!\\d|,\\d|-\\d|/\\d| \\d{3}(?!\\d))(?! ?(мг|мкг|г|мл|л|ед|ме|ммоль|ккал|капл|табл|капс|пакет|саше|доз|драже|свеч|суппоз|ингаляц|раз|"
-        L"час|ч|мин|дн|сут|недел|месяц|см|кг|%|столов|чайн|стакан|ампул|флакон|литр|шт))");
+    const std::wregex bare =
+        pattern(L"(^|[^а-яё])по \\d+(?: \\d{3})*(?:,\\d+)?(?:/\\d+)?(?:-\\d+(?: \\d{3})*(?:,\\d+)?(?:/\\d+)?)?"
+                L"(?!\\d|,\\d|-\\d|/\\d| \\d{3}(?!\\d))(?! "
+                L"?(мг|мкг|г|мл|л|ед|ме|ммоль|ккал|капл|табл|капс|пакет|саше|доз|драже|свеч|суппоз|ингаляц|раз|"
+                L"час|ч|мин|дн|сут|недел|месяц|см|кг|%|столов|чайн|стакан|ампул|флакон|литр|шт))");
     return [bare](const Context& c) {
         eachMatch(c.section.lower, bare, [&](const std::wsmatch& m) {
             c.report(static_cast<std::size_t>(m.position()) + static_cast<std::size_t>(m[1].length()));
@@ -363,7 +364,8 @@ const std::vector<Rule>& rules()
         // Dangerous pairs in one regimen.
         {"domperidone with a macrolide", {}, notTogether(L"домперидон", L"(эритромицин|кларитромицин|азитромицин)")},
         {"domperidone with an azole", {}, notTogether(L"домперидон", L"(кетоконазол|флуконазол|итраконазол)")},
-        {"domperidone and erythromycin in one section", {},
+        {"domperidone and erythromycin in one section",
+         {},
          [](const Context& c) {
              static const std::wregex d = pattern(dosed(L"домперидон"));
              static const std::wregex e = pattern(dosed(L"эритромицин"));
@@ -378,13 +380,15 @@ const std::vector<Rule>& rules()
         {"metamizole at most 2 g a day", {}, sentenceStates(L"метамизол", "не более 2 г в сутки")},
         {"paracetamol at most 2 g a day in liver disease and alcohol", kAlcoholAndLiver,
          sentenceStates(L"парацетамол", "не более 2 г в сутки")},
-        {"no prednisolone priming before interferon", {},
+        {"no prednisolone priming before interferon",
+         {},
          forbidden(L"прайминг|праймирова|преднизолон[^\n]{0,160}перед[^\n]{0,60}интерферон|"
                    L"интерферон[^\n]{0,100}после[^\n]{0,60}преднизолон")},
         {"thiamine before intravenous glucose", {TopicId::X, TopicId::XI, TopicId::XIV}, thiamineBeforeGlucose()},
         {"no erythromycin for biliary infection", kBiliary, forbidden(dosed(L"эритромицин"))},
         {"intravenous ciprofloxacin 400 mg", {}, ciprofloxacinIntravenous()},
-        {"beta-blocker limits with ascites", {TopicId::XI, TopicId::XIV},
+        {"beta-blocker limits with ascites",
+         {TopicId::XI, TopicId::XIV},
          [](const Context& c) {
              static const Check inner = sectionStates(L"(пропранолол|карведилол|надолол)[а-яё]*[^\n.;]{0,60}\\d",
                                                       "дозу бета-блокатора снижают или его отменяют");
@@ -392,37 +396,48 @@ const std::vector<Rule>& rules()
                  inner(c);
              }
          }},
-        {"bone protection with every systemic steroid course", {},
+        {"bone protection with every systemic steroid course",
+         {},
          sectionStates(L"(преднизолон|метилпреднизолон)[а-яё]*[^\n.;]{0,60}\\d",
                        "кальций 1000 мг и колекальциферол 800 МЕ в сутки")},
         // Form of doses and names.
         {"a dose number is followed by its unit", {}, doseHasUnit()},
-        {"vitamin names use the Latin B", {},
-         forbiddenExact(L"[Вв]итамин[а-яё]* (группы )?\u0412(\\d|[^а-яёА-ЯЁ0-9]|$)|(^|[^а-яёА-ЯЁA-Za-z])\u0412(1|2|6|9|12)(?!\\d)")},
-        {"drugs by international name, not trade name", {},
+        {"vitamin names use the Latin B",
+         {},
+         forbiddenExact(L"[Вв]итамин[а-яё]* (группы "
+                        L")?\u0412(\\d|[^а-яёА-ЯЁ0-9]|$)|(^|[^а-яёА-ЯЁA-Za-z])\u0412(1|2|6|9|12)(?!\\d)")},
+        {"drugs by international name, not trade name",
+         {},
          forbidden(L"(^|[^а-яё])(де-нол|но-шпа|мотилиум|креон|мезим|фестал|дюспаталин|эссенциале|альмагель|маалокс|"
                    L"урсофальк|смекта|линекс|гептрал|омез|нексиум|церукал|альфа нормикс|дюфалак)")},
         // One wording for a regimen that several topics give.
-        {"bismuth tripotassium dicitrate as the house regimen", {},
-         housePhrase(L"висмута трикалия дицитрат",
-                     {"висмута трикалия дицитрат по 120 мг 4 раза в сутки",
-                      "висмута трикалия дицитрат по 240 мг 2 раза в сутки"})},
-        {"cyanocobalamin loading as the house regimen", {},
+        {"bismuth tripotassium dicitrate as the house regimen",
+         {},
+         housePhrase(L"висмута трикалия дицитрат", {"висмута трикалия дицитрат по 120 мг 4 раза в сутки",
+                                                    "висмута трикалия дицитрат по 240 мг 2 раза в сутки"})},
+        {"cyanocobalamin loading as the house regimen",
+         {},
          housePhrase(L"цианокобаламин", {"цианокобаламин по 1000 мкг в/м ежедневно 7 дней, затем 1 раз в неделю 4 "
                                          "недели, затем 1 раз в месяц"})},
         {"loperamide at most 16 mg a day", {}, sentenceStates(L"лоперамид", "не более 16 мг в сутки")},
-        {"pancreatin in lipase units during the meal", {},
+        {"pancreatin in lipase units during the meal",
+         {},
          housePhrase(L"панкреатин", {"панкреатин по 25 000-40 000 ЕД липазы на основной прием пищи и по 10 000-25 000 "
                                      "ЕД липазы на промежуточный, во время еды"})},
-        {"famotidine as the house regimen", {},
+        {"famotidine as the house regimen",
+         {},
          housePhrase(L"фамотидин", {"фамотидин по 20 мг 2 раза в сутки или 40 мг на ночь"})},
         {"sucralfate as the house regimen", {}, housePhrase(L"сукральфат", {"сукральфат по 1 г 4 раза в сутки"})},
         {"rifaximin as the house regimen", {}, housePhrase(L"рифаксимин", {"рифаксимин по 400 мг 3 раза в сутки"})},
-        {"cholestyramine as the house regimen", {}, housePhrase(L"холестирамин", {"холестирамин по 4 г 1-3 раза в сутки"})},
-        {"aluminium-magnesium antacid as the house regimen", {},
+        {"cholestyramine as the house regimen",
+         {},
+         housePhrase(L"холестирамин", {"холестирамин по 4 г 1-3 раза в сутки"})},
+        {"aluminium-magnesium antacid as the house regimen",
+         {},
          housePhrase(L"алгелдрат", {"алгелдрат + магния гидроксид по 15 мл суспензии через 1 час после еды и на ночь",
                                     "алгелдрат + магния гидроксид по 15 мл суспензии по требованию"})},
-        {"lactulose in encephalopathy as the house regimen", {TopicId::XI, TopicId::XIV},
+        {"lactulose in encephalopathy as the house regimen",
+         {TopicId::XI, TopicId::XIV},
          housePhrase(L"лактулоз", {"лактулоза по 15-30 мл 2-3 раза в сутки до 2-3 раз мягкого стула в сутки",
                                    "лактулоза по 15-45 мл в сутки"})},
         {"lactulose for constipation as the house regimen",

@@ -27,10 +27,8 @@ struct MarkerSpelling {
 };
 
 constexpr MarkerSpelling kMarkerSpellings[] = {
-    {MarkerKind::Bullet, 'B', "bullet", u"\u00B7"},
-    {MarkerKind::Dash, 'D', "dash", u"-"},
-    {MarkerKind::Number, 'N', "number", {}},
-    {MarkerKind::Letter, 'L', "letter", {}},
+    {MarkerKind::Bullet, 'B', "bullet", u"\u00B7"}, {MarkerKind::Dash, 'D', "dash", u"-"},
+    {MarkerKind::Number, 'N', "number", {}},        {MarkerKind::Letter, 'L', "letter", {}},
     {MarkerKind::Plus, 'C', "plus", u"+"},
 };
 
@@ -708,8 +706,7 @@ class Walker {
             if (next == nullptr) {
                 continue;
             }
-            if (next->kind == ElementKind::Items && block.kind == ElementKind::Items &&
-                next->marker == block.marker) {
+            if (next->kind == ElementKind::Items && block.kind == ElementKind::Items && next->marker == block.marker) {
                 // Two lists of one kind in a row: the first ends after its designed number of items.
                 if (markerLength(block, line.substr(static_cast<std::size_t>(leadingSpaces(line)))) &&
                     ++markers >= block.count) {
@@ -730,9 +727,9 @@ class Walker {
         std::size_t last = from;
         for (std::size_t i = from; i < end; ++i) {
             const std::u16string_view line = lines_[i];
-            if (e.kind == ElementKind::Alternatives ? leadingSpaces(line) == e.indent
-                                                    : markerLength(e, line.substr(static_cast<std::size_t>(
-                                                                          leadingSpaces(line)))).has_value()) {
+            if (e.kind == ElementKind::Alternatives
+                    ? leadingSpaces(line) == e.indent
+                    : markerLength(e, line.substr(static_cast<std::size_t>(leadingSpaces(line)))).has_value()) {
                 last = i;
             }
         }
@@ -806,8 +803,7 @@ class Walker {
     void element(const Element& e)
     {
         blankLines(e);
-        read_ = e.kind == ElementKind::Paragraph || e.kind == ElementKind::Items ||
-                        e.kind == ElementKind::Alternatives
+        read_ = e.kind == ElementKind::Paragraph || e.kind == ElementKind::Items || e.kind == ElementKind::Alternatives
                     ? std::max(1, readLength(e))
                     : 1;
         switch (e.kind) {
@@ -881,7 +877,6 @@ class Walker {
         }
         return topic_.markers.at(e.marker);
     }
-
 
     void items(const Element& e)
     {
@@ -977,8 +972,7 @@ class Walker {
         }
         if (item != e.count) {
             fail(blockStart,
-                 e.describe() + ": " + std::to_string(e.count) + " alternatives on " + std::to_string(read_) +
-                     " lines",
+                 e.describe() + ": " + std::to_string(e.count) + " alternatives on " + std::to_string(read_) + " lines",
                  std::to_string(item) + " from " + foundAt(static_cast<std::size_t>(blockStart - 1)));
         }
     }

@@ -332,14 +332,20 @@ TEST(OutlineChecker, ListFollowedByParagraphTakesAnyWrapping)
         std::string expected;
     };
     const std::vector<Case> cases = {
-        {"as designed", {ten + u"- один", ten + u"дальше", ten + u"- два", ten + u"Абзац,", ten + u"  второй."}, -1, ""},
+        {"as designed",
+         {ten + u"- один", ten + u"дальше", ten + u"- два", ten + u"Абзац,", ten + u"  второй."},
+         -1,
+         ""},
         {"longer item and paragraph",
          {ten + u"- один", ten + u"- два", ten + u"дальше", ten + u"и дальше", ten + u"Абзац,", ten + u"  второй.",
           ten + u"третий."},
-         -1, ""},
+         -1,
+         ""},
         {"shortest", {ten + u"- один", ten + u"- два", ten + u"Абзац."}, 6, "line 2 of P 2 with 12 spaces"},
         {"no paragraph", {ten + u"- один", ten + u"- два"}, 5, "line 1 of 1 of P 2; found blank line"},
-        {"third item", {ten + u"- один", ten + u"- два", ten + u"- три", ten + u"Абзац,", ten + u"  второй."}, 5,
+        {"third item",
+         {ten + u"- один", ten + u"- два", ten + u"- три", ten + u"Абзац,", ten + u"  второй."},
+         5,
          "D 2 (3) has 2 items"},
     };
     for (const Case& c : cases) {

@@ -45,4 +45,4 @@ inline std::string sectionName(const ::testing::TestParamInfo<SectionCase>& info
     return std::string(romanNumeral(info.param.topic)) + "_" + std::string(sectionKindName(info.param.kind));
 }
 
-}  // namespace tavremik::sectioncases
+} // namespace tavremik::sectioncases

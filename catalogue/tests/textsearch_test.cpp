@@ -12,7 +12,7 @@ struct FindCase {
     const char* name;
     std::u16string needle;
     bool matchCase;
-    std::vector<std::size_t> forward;  // every match from the start, in order
+    std::vector<std::size_t> forward; // every match from the start, in order
 };
 
 // The text the cases search: two lines, "ё" in one place and "е" in another, mixed case.
@@ -49,9 +49,16 @@ TEST(TextMatcher, FindsAsARussianReaderExpects)
 
 TEST(TextMatcher, FoldsCyrillicLatinAndLatin1Letters)
 {
-    for (const auto& [upper, lower] : std::vector<std::pair<char16_t, char16_t>>{
-             {u'А', u'а'}, {u'Я', u'я'}, {u'Ё', u'е'}, {u'ё', u'е'}, {u'Ї', u'ї'}, {u'Ґ', u'ґ'}, {u'Z', u'z'},
-             {u'É', u'é'}, {u'×', u'×'}, {u'·', u'·'}}) {
+    for (const auto& [upper, lower] : std::vector<std::pair<char16_t, char16_t>>{{u'А', u'а'},
+                                                                                 {u'Я', u'я'},
+                                                                                 {u'Ё', u'е'},
+                                                                                 {u'ё', u'е'},
+                                                                                 {u'Ї', u'ї'},
+                                                                                 {u'Ґ', u'ґ'},
+                                                                                 {u'Z', u'z'},
+                                                                                 {u'É', u'é'},
+                                                                                 {u'×', u'×'},
+                                                                                 {u'·', u'·'}}) {
         EXPECT_EQ(searchFold(upper, false), searchFold(lower, false)) << int(upper);
     }
     EXPECT_NE(searchFold(u'А', true), searchFold(u'а', true));
@@ -72,5 +79,5 @@ TEST(CatalogueSearch, AllTermsOnOneLineInCatalogueOrder)
     EXPECT_TRUE(searchCatalogue(builtInCatalogue(), {u"омепразол", u""}).empty());
 }
 
-}  // namespace
-}  // namespace tavremik
+} // namespace
+} // namespace tavremik

@@ -19,4 +19,4 @@ inline std::u16string fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toStdU16String();
 }
 
-}  // namespace tavremik
+} // namespace tavremik

@@ -11,7 +11,7 @@ std::size_t labTablesSize(const LabTableTexts& tables, LabTableSelection ticked)
     return size;
 }
 
-}  // namespace
+} // namespace
 
 TopicSelection topicBit(TopicId topic)
 {
@@ -68,4 +68,4 @@ std::u16string composeCombinedArticle(const ProtocolCatalogue& catalogue, const 
     return appendLabTables(std::move(article), tables, labTables);
 }
 
-}  // namespace tavremik
+} // namespace tavremik

@@ -24,4 +24,4 @@ std::u16string appendLabTables(std::u16string article, const LabTableTexts& tabl
     return article;
 }
 
-}  // namespace tavremik
+} // namespace tavremik

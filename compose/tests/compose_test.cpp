@@ -46,8 +46,7 @@ TEST(composeTopicArticle, OnlyTablesTickedGivesTheTablesAlone)
 {
     const LabTableSelection labs = labTableBit(LabTable::LaboratoryIndicators) | labTableBit(LabTable::Immunology);
     const ComposedArticle article = composeTopicArticle(catalogue(), tables(), request(TopicId::IX, {}, false, labs));
-    EXPECT_EQ(article.text,
-              tables().text(LabTable::LaboratoryIndicators) + tables().text(LabTable::Immunology));
+    EXPECT_EQ(article.text, tables().text(LabTable::LaboratoryIndicators) + tables().text(LabTable::Immunology));
 }
 
 TEST(composeTopicArticle, SectionsFollowCatalogueOrderWhateverTheTicks)
@@ -123,8 +122,8 @@ TEST(composeCombinedArticle, JoinsWholeArticlesInTopicOrderThenTables)
 {
     const TopicSelection xvAndI = topicBit(TopicId::XV) | topicBit(TopicId::I);
     EXPECT_EQ(composeCombinedArticle(catalogue(), tables(), xvAndI, labTableBit(LabTable::Coagulation)),
-              catalogue().topic(TopicId::I).wholeArticle.text() +
-                  catalogue().topic(TopicId::XV).wholeArticle.text() + tables().text(LabTable::Coagulation));
+              catalogue().topic(TopicId::I).wholeArticle.text() + catalogue().topic(TopicId::XV).wholeArticle.text() +
+                  tables().text(LabTable::Coagulation));
 
     std::u16string every;
     for (const Topic& topic : catalogue().topics())
@@ -136,5 +135,5 @@ TEST(composeCombinedArticle, JoinsWholeArticlesInTopicOrderThenTables)
               catalogue().topic(TopicId::VI).wholeArticle.text());
 }
 
-}  // namespace
-}  // namespace tavremik
+} // namespace
+} // namespace tavremik

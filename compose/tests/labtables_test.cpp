@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct LineCase {
     LabTable table;
-    std::size_t line;  // 1-based body line
+    std::size_t line; // 1-based body line
     std::u16string expected;
 };
 
@@ -122,5 +122,5 @@ TEST(buildLabTables, EveryBuildGivesTheSameTexts)
     EXPECT_EQ(buildLabTables().texts, buildLabTables().texts);
 }
 
-}  // namespace
-}  // namespace tavremik
+} // namespace
+} // namespace tavremik

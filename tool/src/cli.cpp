@@ -147,8 +147,7 @@ std::string listing(const ProtocolCatalogue& catalogue)
     std::string out;
     for (const Topic& topic : catalogue.topics()) {
         out += romanNumeral(topic.id);
-        out += '\t' + utf8(topic.tabCaption) + '\t' + utf8(topic.articleCaption) + '\t' +
-               validKinds(topic, ",") + '\n';
+        out += '\t' + utf8(topic.tabCaption) + '\t' + utf8(topic.articleCaption) + '\t' + validKinds(topic, ",") + '\n';
     }
     return out;
 }
@@ -215,8 +214,10 @@ Result deliver(const Options& options, const std::u16string& article)
         return {0, utf8(article), {}};
     const QString text = QString::fromStdU16String(article);
     const auto failed = [&](const QString& reason) {
-        return Result{kWriteFailure, {}, "tavremik-compose: не удалось записать файл «" + shownName(*options.output) +
-                                           "»: " + reason.toStdString() + "\n"};
+        return Result{kWriteFailure,
+                      {},
+                      "tavremik-compose: не удалось записать файл «" + shownName(*options.output) +
+                          "»: " + reason.toStdString() + "\n"};
     };
     // A name that is not UTF-8 would be decoded with replacement characters: another file.
     const QString name = pathArgument(*options.output);
@@ -240,8 +241,8 @@ Result compose(const Options& options)
     const ProtocolCatalogue& catalogue = builtInCatalogue();
     const bool single = options.topic.has_value();
     if (!options.searches.empty()) {
-        if (options.help || options.list || single || options.combine || !options.sections.empty() ||
-            options.whole || options.labs.any() || options.caption || options.output)
+        if (options.help || options.list || single || options.combine || !options.sections.empty() || options.whole ||
+            options.labs.any() || options.caption || options.output)
             throw UsageError{"--search takes no other option; give several --search for lines holding them all"};
         return {0, searchListing(catalogue, options.searches), {}};
     }
@@ -262,9 +263,9 @@ Result compose(const Options& options)
     const LabTableTexts tables = buildLabTables();
     if (options.combine) {
         if (options.whole || !options.sections.empty() || options.caption)
-            throw UsageError{std::string(options.caption        ? "--caption"
-                                         : options.whole        ? "--whole"
-                                                                : "--section") +
+            throw UsageError{std::string(options.caption ? "--caption"
+                                         : options.whole ? "--whole"
+                                                         : "--section") +
                              " cannot be used with --combine, which always takes whole articles"};
         return deliver(options, composeCombinedArticle(catalogue, tables, *options.combine, options.labs));
     }
@@ -288,7 +289,7 @@ Result compose(const Options& options)
     return deliver(options, composeTopicArticle(catalogue, tables, request).text);
 }
 
-}  // namespace
+} // namespace
 
 std::string outputFailure(int error)
 {
@@ -305,4 +306,4 @@ Result run(const std::vector<std::string>& arguments)
     }
 }
 
-}  // namespace tavremik::cli
+} // namespace tavremik::cli

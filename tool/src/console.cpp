@@ -9,4 +9,4 @@ std::vector<std::string> programArguments(int argc, char** argv)
 
 void useBinaryStreams() {}
 
-}  // namespace tavremik::cli
+} // namespace tavremik::cli

@@ -13,4 +13,4 @@ std::vector<std::string> programArguments(int argc, char** argv);
 // which writes "\r\n" as it is instead of "\r\r\n", and a console shows the UTF-8 as UTF-8.
 void useBinaryStreams();
 
-}  // namespace tavremik::cli
+} // namespace tavremik::cli

@@ -29,7 +29,7 @@ void restoreConsoleCodePage()
     SetConsoleOutputCP(consoleCodePage);
 }
 
-}  // namespace
+} // namespace
 
 std::vector<std::string> programArguments(int, char**)
 {
@@ -57,4 +57,4 @@ void useBinaryStreams()
     }
 }
 
-}  // namespace tavremik::cli
+} // namespace tavremik::cli

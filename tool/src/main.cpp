@@ -1,5 +1,5 @@
-#include "tavremik/cli.h"
 #include "console.h"
+#include "tavremik/cli.h"
 
 #include <cerrno>
 #include <cstdio>

@@ -1,6 +1,5 @@
-#include "tavremik/cli.h"
-
 #include "tavremik/articlefile.h"
+#include "tavremik/cli.h"
 #include "tavremik/compose.h"
 #include "tavremik/textsearch.h"
 
@@ -44,8 +43,8 @@ std::string expectedTopic(TopicComposeRequest request)
 
 TEST(ToolCompose, PrintsExactlyTheArticleTheWindowWouldHold)
 {
-    TopicComposeRequest request{TopicId::IV, sectionBit(SectionKind::Examination) |
-                                                 sectionBit(SectionKind::TreatmentRequirements),
+    TopicComposeRequest request{TopicId::IV,
+                                sectionBit(SectionKind::Examination) | sectionBit(SectionKind::TreatmentRequirements),
                                 false, labTableBit(LabTable::BloodCount)};
     const std::string expected = expectedTopic(request);
     ASSERT_FALSE(expected.empty());
@@ -111,7 +110,7 @@ TEST(ToolCompose, ListsEveryTopicWithItsCaptionsAndKinds)
 
 struct BadInput {
     std::vector<std::string> arguments;
-    std::vector<std::string> mentions;  // the bad value and the valid choices
+    std::vector<std::string> mentions; // the bad value and the valid choices
 };
 
 class ToolBadInput : public testing::TestWithParam<BadInput> {};
@@ -129,32 +128,26 @@ TEST_P(ToolBadInput, FailsWithStatusTwoAndOneMessageNamingTheValue)
 INSTANTIATE_TEST_SUITE_P(
     Cases, ToolBadInput,
     testing::Values(
-        BadInput{{}, {"--topic", "--combine"}},
-        BadInput{{"--topc", "I"}, {"--topc", "--topic"}},
-        BadInput{{"--topic", "XVI"}, {"XVI", "I..XV", "1..15"}},
-        BadInput{{"--topic", "0"}, {"'0'", "1..15"}},
+        BadInput{{}, {"--topic", "--combine"}}, BadInput{{"--topc", "I"}, {"--topc", "--topic"}},
+        BadInput{{"--topic", "XVI"}, {"XVI", "I..XV", "1..15"}}, BadInput{{"--topic", "0"}, {"'0'", "1..15"}},
         BadInput{{"--topic"}, {"--topic", "needs a value"}},
         BadInput{{"--topic", "I", "--section"}, {"--section", "needs a value"}},
         BadInput{{"--topic", "I", "--section", "Diagnosis"}, {"Diagnosis", "TreatmentRequirements"}},
         BadInput{{"--topic", "II", "--section", "Definition"}, {"Definition", "Examination, TreatmentMeasures"}},
         BadInput{{"--topic", "I", "--lab", "8"}, {"'8'", "1..7"}},
         BadInput{{"--topic", "I", "--lab", "0"}, {"'0'", "1..7"}},
-        BadInput{{"--topic", "I", "--lab", "12"}, {"'12'", "1..7"}},
-        BadInput{{"--combine", "I,XX"}, {"XX", "I..XV"}},
+        BadInput{{"--topic", "I", "--lab", "12"}, {"'12'", "1..7"}}, BadInput{{"--combine", "I,XX"}, {"XX", "I..XV"}},
         BadInput{{"--combine", "I,,II"}, {"''", "I..XV"}},
         BadInput{{"--combine", "I", "--whole"}, {"--whole", "--combine"}},
         BadInput{{"--combine", "I", "--section", "Examination"}, {"--section", "--combine"}},
         BadInput{{"--combine", "I", "--topic", "II"}, {"--topic", "--combine"}},
         BadInput{{"--topic", "I", "--topic", "II"}, {"--topic"}},
-        BadInput{{"--topic", "I", "--caption", "--whole"}, {"--caption"}},
-        BadInput{{"--caption"}, {"--topic"}},
-        BadInput{{"--list", "--topic", "I"}, {"--list"}},
-        BadInput{{"--help", "--lab", "1"}, {"--help"}},
+        BadInput{{"--topic", "I", "--caption", "--whole"}, {"--caption"}}, BadInput{{"--caption"}, {"--topic"}},
+        BadInput{{"--list", "--topic", "I"}, {"--list"}}, BadInput{{"--help", "--lab", "1"}, {"--help"}},
         BadInput{{"--topic", "I", "--output"}, {"--output", "needs a value"}},
         BadInput{{"--topic", "I", "--output", "a.txt", "--output", "b.txt"}, {"--output"}},
         BadInput{{"--topic", "I", "--caption", "--output", "a.txt"}, {"--caption"}},
-        BadInput{{"--list", "--output", "a.txt"}, {"--list"}},
-        BadInput{{"--search", ""}, {"--search", "empty"}},
+        BadInput{{"--list", "--output", "a.txt"}, {"--list"}}, BadInput{{"--search", ""}, {"--search", "empty"}},
         BadInput{{"--search"}, {"--search", "needs a value"}},
         BadInput{{"--search", "мг", "--topic", "I"}, {"--search"}}));
 
@@ -177,11 +170,11 @@ TEST(ToolSearch, PrintsEveryMatchingLineAsTheSectionPrintsIt)
 {
     struct Case {
         std::vector<std::string> terms;
-        bool some;  // the catalogue has matches
+        bool some; // the catalogue has matches
     };
     for (const Case& c : std::vector<Case>{{{"омепразол"}, true},
                                            {{"ОМЕПРАЗОЛ", "мг"}, true},
-                                           {{"ее"}, true},  // "ё" is found as "е"
+                                           {{"ее"}, true}, // "ё" is found as "е"
                                            {{"Обследование"}, true},
                                            {{"несуществующее слово"}, false}}) {
         std::vector<std::string> arguments;
@@ -360,8 +353,8 @@ TEST(ToolStdout, AStdoutThatCannotBeWrittenFailsWithOneMessage)
 {
     // A large article goes past the stdio buffer and fails in fwrite; a small one only in the
     // final flush, or (closed) in the close.
-    for (const std::vector<std::string>& arguments :
-         std::vector<std::vector<std::string>>{{"--topic", "I", "--whole"}, {"--list"}, {"--topic", "I", "--caption"}}) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--topic", "I", "--whole"}, {"--list"}, {"--topic", "I", "--caption"}}) {
         for (const bool closed : {false, true}) {
             SCOPED_TRACE(arguments.front() + " " + arguments.back() + (closed ? ", stdout closed" : ", /dev/full"));
             const Spawned spawned = spawnTool(arguments, closed);
@@ -374,5 +367,5 @@ TEST(ToolStdout, AStdoutThatCannotBeWrittenFailsWithOneMessage)
 
 #endif
 
-}  // namespace
-}  // namespace tavremik
+} // namespace
+} // namespace tavremik

@@ -1,19 +1,19 @@
 // tavremik-compose.exe itself under Windows: a file name with characters that no ANSI code page
 // holds reaches the file system whole, and stdout carries exactly the bytes the tool composed
 // (a text-mode stdout would turn each CR LF into CR CR LF).
-#include "tavremik/cli.h"
 #include "tavremik/articlefile.h"
+#include "tavremik/cli.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <windows.h>
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <utility>
-
-#include <windows.h>
 
 namespace tavremik {
 namespace {
@@ -125,5 +125,5 @@ TEST(ToolOnWindows, FileNameOutsideEveryAnsiCodePageIsWrittenUnderThatName)
     EXPECT_TRUE(file.readAll() == articlefile::fileBytesFromArticle(article).value());
 }
 
-}  // namespace
-}  // namespace tavremik
+} // namespace
+} // namespace tavremik

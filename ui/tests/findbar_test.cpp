@@ -1,6 +1,6 @@
 #include "articleedit.h"
-#include "findbar.h"
 #include "articlewindow.h"
+#include "findbar.h"
 #include "windowowner.h"
 #include "windowtesting.h"
 
@@ -89,10 +89,9 @@ void FindBarTest::findsMovesAndWraps_data()
     QTest::newRow("ё finds е") << QStringLiteral("ЕЩЁ") << false << QStringLiteral("ep")
                                << QList<Place>{{1, 0, {}}, {2, 0, wrappedBack}};
     const QString none = QStringLiteral("Не найдено");
-    QTest::newRow("none") << QStringLiteral("фамотидин") << false << QStringLiteral("e")
-                          << QList<Place>{{0, 0, none}};
-    QTest::newRow("not across a line break") << QStringLiteral("ночь еще") << false << QStringLiteral("e")
-                                             << QList<Place>{{0, 0, none}};
+    QTest::newRow("none") << QStringLiteral("фамотидин") << false << QStringLiteral("e") << QList<Place>{{0, 0, none}};
+    QTest::newRow("not across a line break")
+        << QStringLiteral("ночь еще") << false << QStringLiteral("e") << QList<Place>{{0, 0, none}};
 }
 
 void FindBarTest::findsMovesAndWraps()

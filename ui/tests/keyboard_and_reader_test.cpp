@@ -1,11 +1,11 @@
 // The windows for keyboard-only and screen-reader users: visible focus on the label buttons,
 // Enter and space on every push button, and the tab control as a page tab list.
-#include "findbar.h"
-#include "selectionwindow.h"
-#include "articlewindow.h"
 #include "aboutwindow.h"
+#include "articlewindow.h"
 #include "combinewindow.h"
+#include "findbar.h"
 #include "labelbutton.h"
+#include "selectionwindow.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
 #include "windowtesting.h"

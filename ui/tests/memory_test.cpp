@@ -6,9 +6,9 @@
 #include <QAbstractEventDispatcher>
 #include <QAbstractItemView>
 #include <QAction>
-#include <QPixmapCache>
 #include <QApplication>
 #include <QCheckBox>
+#include <QPixmapCache>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -19,18 +19,19 @@
 // From the AddressSanitizer runtime (GCC installs no header for it).
 extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
 #elif defined(_WIN32)
-#include <vector>
 #include <windows.h>
+
+#include <vector>
 #else
 #include <malloc.h>
 #endif
 
-#include "articleedit.h"
-#include "selectionwindow.h"
-#include "articlewindow.h"
 #include "aboutwindow.h"
+#include "articleedit.h"
+#include "articlewindow.h"
 #include "combinewindow.h"
 #include "labelbutton.h"
+#include "selectionwindow.h"
 #include "sizecombo.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
@@ -43,7 +44,8 @@ using uitest::settle;
 namespace {
 
 // Bytes the program holds on the heap now.
-std::size_t heapInUse() {
+std::size_t heapInUse()
+{
 #if defined(__SANITIZE_ADDRESS__)
     return __sanitizer_get_current_allocated_bytes();
 #elif defined(_WIN32)
@@ -72,7 +74,8 @@ std::size_t heapInUse() {
 // was about to free, and the test failed once in three runs on a busy machine. Qt's pixmap
 // cache is emptied first: it is bounded by its own limit, and how much of it fills depends on
 // which hover and press states got painted, which depends on the load.
-std::size_t heapAtRest() {
+std::size_t heapAtRest()
+{
     QPixmapCache::clear();
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     std::size_t last = heapInUse();
@@ -87,17 +90,22 @@ std::size_t heapAtRest() {
 }
 
 // Every object that hangs off a top-level window, the windows included.
-int liveObjects() {
+int liveObjects()
+{
     int count = 0;
-    for (QWidget* w : QApplication::topLevelWidgets()) count += 1 + static_cast<int>(w->findChildren<QObject*>().size());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        count += 1 + static_cast<int>(w->findChildren<QObject*>().size());
     return count;
 }
 
-void clickBox(QCheckBox* box) {
-    QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(std::min(box->width(), box->sizeHint().width()) / 2, box->height() / 2));
+void clickBox(QCheckBox* box)
+{
+    QTest::mouseClick(box, Qt::LeftButton, {},
+                      QPoint(std::min(box->width(), box->sizeHint().width()) / 2, box->height() / 2));
 }
 
-void clickOnTab(SelectionWindow* form, int tab, QWidget* control) {
+void clickOnTab(SelectionWindow* form, int tab, QWidget* control)
+{
     QTest::mouseClick(form->tabs()->tabButton(tab), Qt::LeftButton);
     if (auto* box = qobject_cast<QCheckBox*>(control))
         clickBox(box);
@@ -105,7 +113,8 @@ void clickOnTab(SelectionWindow* form, int tab, QWidget* control) {
         QTest::mouseClick(control, Qt::LeftButton);
 }
 
-void pickSize(ArticleWindow* article, int entry) {
+void pickSize(ArticleWindow* article, int entry)
+{
     auto* box = child<SizeCombo>(article, QStringLiteral("Combo1"));
     box->showPopup();
     QAbstractItemView* view = box->view();
@@ -114,7 +123,8 @@ void pickSize(ArticleWindow* article, int entry) {
 }
 
 // The user's own work in the article window: typing, sizes, bold and italic.
-void editAndFormat(ArticleWindow* article, int round) {
+void editAndFormat(ArticleWindow* article, int round)
+{
     ArticleEdit* text = article->text();
     QTest::keyClick(text, Qt::Key_End, Qt::ControlModifier);
     for (int line = 0; line < 4; ++line) {
@@ -128,17 +138,20 @@ void editAndFormat(ArticleWindow* article, int round) {
 
 // One round of a six-round cycle that ends with the selection window and the article window
 // both closed and opened afresh, so every cycle starts from the same state.
-void playRound(WindowOwner& owner, int round) {
+void playRound(WindowOwner& owner, int round)
+{
     SelectionWindow* selection = owner.selection();
     QVERIFY(selection);
     const int phase = round % 6;
     if (phase == 0) {
         // Every topic and every table combined: the largest article there is.
-        for (int n = 6; n <= 12; ++n) clickOnTab(selection, 15, child<QCheckBox>(selection, QStringLiteral("Check%1").arg(n)));
+        for (int n = 6; n <= 12; ++n)
+            clickOnTab(selection, 15, child<QCheckBox>(selection, QStringLiteral("Check%1").arg(n)));
         clickOnTab(selection, 15, child<LabelButton>(selection, QStringLiteral("Label3")));
         CombineWindow* combine = owner.combine();
         QVERIFY(combine);
-        for (QCheckBox* box : combine->findChildren<QCheckBox*>()) clickBox(box);
+        for (QCheckBox* box : combine->findChildren<QCheckBox*>())
+            clickBox(box);
         QTest::mouseClick(child<LabelButton>(combine, QStringLiteral("Label2")), Qt::LeftButton);
     } else if (phase < 5) {
         // Topics IV … VII with two sections each; the selection window stays.
@@ -158,33 +171,37 @@ void playRound(WindowOwner& owner, int round) {
     ArticleWindow* article = owner.article();
     QVERIFY(article && article->isVisible());
     editAndFormat(article, round);
-    if (phase == 5) child<QAction>(article, QStringLiteral("mnuFile4"))->trigger();
+    if (phase == 5)
+        child<QAction>(article, QStringLiteral("mnuFile4"))->trigger();
     settle();
 }
 
-}  // namespace
+} // namespace
 
 class MemoryTest : public uitest::WindowTest {
     Q_OBJECT
-private slots:
+  private slots:
     void longSessionStaysBounded();
 };
 
-void MemoryTest::longSessionStaysBounded() {
+void MemoryTest::longSessionStaysBounded()
+{
     WindowOwner owner;
     owner.showSelection();
-    constexpr int kWarmUp = 36;   // six cycles: caches of fonts, glyphs and pixmaps fill here
-    constexpr int kRounds = 84;   // eight cycles more
+    constexpr int kWarmUp = 36; // six cycles: caches of fonts, glyphs and pixmaps fill here
+    constexpr int kRounds = 84; // eight cycles more
     for (int round = 0; round < kWarmUp; ++round) {
         playRound(owner, round);
-        if (QTest::currentTestFailed()) return;
+        if (QTest::currentTestFailed())
+            return;
     }
     const std::size_t heapBefore = heapAtRest();
     const int objectsBefore = liveObjects();
 
     for (int round = kWarmUp; round < kRounds; ++round) {
         playRound(owner, round);
-        if (QTest::currentTestFailed()) return;
+        if (QTest::currentTestFailed())
+            return;
     }
     const std::size_t heapAfter = heapAtRest();
     const int objectsAfter = liveObjects();
@@ -195,9 +212,9 @@ void MemoryTest::longSessionStaysBounded() {
     QCOMPARE(objectsAfter, objectsBefore);
     const auto growth = static_cast<long long>(heapAfter) - static_cast<long long>(heapBefore);
     qInfo("heap at rest grew by %lld bytes over eight cycles", growth);
-    QVERIFY2(growth < 160 * 1024, qPrintable(QStringLiteral("heap grew by %1 bytes over eight cycles (from %2)")
-                                                  .arg(growth)
-                                                  .arg(heapBefore)));
+    QVERIFY2(
+        growth < 160 * 1024,
+        qPrintable(QStringLiteral("heap grew by %1 bytes over eight cycles (from %2)").arg(growth).arg(heapBefore)));
 }
 
 QTEST_MAIN(MemoryTest)

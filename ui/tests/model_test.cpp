@@ -17,14 +17,14 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QStringEncoder>
-#include <QTemporaryDir>
-#include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
+#include <QStringEncoder>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -40,14 +40,14 @@
 #include <windows.h>
 #endif
 
+#include "aboutwindow.h"
 #include "articleedit.h"
 #include "articlefilecommands.h"
 #include "articleprinter.h"
-#include "selectionwindow.h"
 #include "articlewindow.h"
-#include "aboutwindow.h"
 #include "combinewindow.h"
 #include "labelbutton.h"
+#include "selectionwindow.h"
 #include "sizecombo.h"
 #include "tabcontrol.h"
 #include "windowowner.h"
@@ -70,13 +70,14 @@ const QStringList kSizes{"8", "10", "12", "14", "16"};
 struct SelectionBox {
     QString name;
     int page = 0;
-    int topic = 0;     // 1 … 15; 0 for a laboratory-table box
-    int section = -1;  // index into kSectionKinds; -1 for "Вся статья" and table boxes
+    int topic = 0;    // 1 … 15; 0 for a laboratory-table box
+    int section = -1; // index into kSectionKinds; -1 for "Вся статья" and table boxes
     bool whole = false;
-    int table = 0;     // 1 … 7 for a laboratory-table box
+    int table = 0; // 1 … 7 for a laboratory-table box
 };
 
-std::vector<SelectionBox> selectionBoxes() {
+std::vector<SelectionBox> selectionBoxes()
+{
     std::vector<SelectionBox> boxes;
     for (int topic = 1; topic <= kTopicCount; ++topic) {
         const uitest::TopicTab& numbers = uitest::topicTab(topic);
@@ -91,13 +92,17 @@ std::vector<SelectionBox> selectionBoxes() {
     return boxes;
 }
 
-const std::vector<SelectionBox>& boxes() {
+const std::vector<SelectionBox>& boxes()
+{
     static const std::vector<SelectionBox> all = selectionBoxes();
     return all;
 }
 
 // Combine window boxes: Check2 … Check15 for topics I … XIV, Check1 for XV.
-QString combineBoxName(int topic) { return QStringLiteral("Check%1").arg(topic == kTopicCount ? 1 : topic + 1); }
+QString combineBoxName(int topic)
+{
+    return QStringLiteral("Check%1").arg(topic == kTopicCount ? 1 : topic + 1);
+}
 
 // ---- Actions --------------------------------------------------------------------------------
 
@@ -112,27 +117,28 @@ enum class Act {
     SizeKey,        // article window: arrow key on the size box, n = 0 up, 1 down
     Bold,
     Italic,
-    Type,           // article window: type at the end of the text, n picks what
-    CloseWindow,    // article window: "Закрыть окно"
-    ArticleAbout,   // article window: "О программе"
-    ArticleClose,   // article window: close box
+    Type,         // article window: type at the end of the text, n picks what
+    CloseWindow,  // article window: "Закрыть окно"
+    ArticleAbout, // article window: "О программе"
+    ArticleClose, // article window: close box
     AboutOk,
     AboutClose,
     CombineBox,     // combine window: click the box of topic n
     CombineArticle, // combine window: "Статья"
     CombineClose,
-    Open,           // article window: n = 2 × file choice + route (0 menu, 1 toolbar)
-    Save,           // article window: n = 4 × file choice + 2 × (answer Yes) + route
-    Print,          // article window: n = 2 × (a printer there) + route
+    Open,                // article window: n = 2 × file choice + route (0 menu, 1 toolbar)
+    Save,                // article window: n = 4 × file choice + 2 × (answer Yes) + route
+    Print,               // article window: n = 2 × (a printer there) + route
     OpenThenCompose,     // article window: open the large file, then Command<n> during its load
     OpenThenCloseWindow, // article window: open the large file, then "Закрыть окно" during its load
-    Restart,        // after the program has ended: start it again
-    Exit,           // selection window: "Выход"
+    Restart,             // after the program has ended: start it again
+    Exit,                // selection window: "Выход"
 };
 
 // The file a dialog is given: choice 0 cancels, 1 … 3 name these in the session's folder; the
 // last one is in a folder that does not exist.
-const QStringList kFileNames{QStringLiteral("статья.txt"), QStringLiteral("копия.txt"), QStringLiteral("нет/статья.txt")};
+const QStringList kFileNames{QStringLiteral("статья.txt"), QStringLiteral("копия.txt"),
+                             QStringLiteral("нет/статья.txt")};
 const QString kOverwriteQuestion = QStringLiteral("Этот файл уже существует.Переписать его?");
 const QString kOpenFailed = QStringLiteral("Не удалось открыть файл:");
 const QString kSaveFailed = QStringLiteral("Не удалось сохранить файл:");
@@ -142,7 +148,10 @@ const QString kPrintFailed = QStringLiteral("Не удалось напечат�
 const QString kLargeFile = QStringLiteral("большая.txt");
 constexpr qsizetype kLoadPiece = 512;
 
-QString fileChoice(int choice) { return choice == 0 ? QStringLiteral("cancel") : kFileNames.at(choice - 1); }
+QString fileChoice(int choice)
+{
+    return choice == 0 ? QStringLiteral("cancel") : kFileNames.at(choice - 1);
+}
 
 struct Action {
     Act act;
@@ -151,40 +160,65 @@ struct Action {
 
 const QStringList kTyped{QStringLiteral("Доза"), QStringLiteral(" 20 мг"), QStringLiteral("\n")};
 
-QString describe(const Action& a) {
+QString describe(const Action& a)
+{
     switch (a.act) {
-    case Act::Tab: return QStringLiteral("tab %1").arg(a.n);
+    case Act::Tab:
+        return QStringLiteral("tab %1").arg(a.n);
     case Act::Box: {
         const SelectionBox& b = boxes().at(static_cast<std::size_t>(a.n));
         return QStringLiteral("click %1 (tab %2)").arg(b.name).arg(b.page);
     }
-    case Act::TopicButton: return QStringLiteral("Command%1").arg(a.n);
-    case Act::Combine: return QStringLiteral("Комбинировать");
-    case Act::SelectionAbout: return QStringLiteral("selection: О программе");
-    case Act::SelectionClose: return QStringLiteral("close selection window");
-    case Act::SizeFromList: return QStringLiteral("pick size %1 from the list").arg(kSizes.at(a.n));
-    case Act::SizeKey: return a.n == 0 ? QStringLiteral("size box: Up") : QStringLiteral("size box: Down");
-    case Act::Bold: return QStringLiteral("Bold");
-    case Act::Italic: return QStringLiteral("Italic");
-    case Act::Type: return QStringLiteral("type \"%1\" at the end").arg(kTyped.at(a.n) == "\n" ? "Enter" : kTyped.at(a.n));
-    case Act::CloseWindow: return QStringLiteral("Закрыть окно");
-    case Act::ArticleAbout: return QStringLiteral("article: О программе");
-    case Act::ArticleClose: return QStringLiteral("close article window");
-    case Act::AboutOk: return QStringLiteral("Ok");
-    case Act::AboutClose: return QStringLiteral("close About window");
-    case Act::CombineBox: return QStringLiteral("combine: click topic %1").arg(a.n);
-    case Act::CombineArticle: return QStringLiteral("Статья");
-    case Act::CombineClose: return QStringLiteral("close combine window");
+    case Act::TopicButton:
+        return QStringLiteral("Command%1").arg(a.n);
+    case Act::Combine:
+        return QStringLiteral("Комбинировать");
+    case Act::SelectionAbout:
+        return QStringLiteral("selection: О программе");
+    case Act::SelectionClose:
+        return QStringLiteral("close selection window");
+    case Act::SizeFromList:
+        return QStringLiteral("pick size %1 from the list").arg(kSizes.at(a.n));
+    case Act::SizeKey:
+        return a.n == 0 ? QStringLiteral("size box: Up") : QStringLiteral("size box: Down");
+    case Act::Bold:
+        return QStringLiteral("Bold");
+    case Act::Italic:
+        return QStringLiteral("Italic");
+    case Act::Type:
+        return QStringLiteral("type \"%1\" at the end").arg(kTyped.at(a.n) == "\n" ? "Enter" : kTyped.at(a.n));
+    case Act::CloseWindow:
+        return QStringLiteral("Закрыть окно");
+    case Act::ArticleAbout:
+        return QStringLiteral("article: О программе");
+    case Act::ArticleClose:
+        return QStringLiteral("close article window");
+    case Act::AboutOk:
+        return QStringLiteral("Ok");
+    case Act::AboutClose:
+        return QStringLiteral("close About window");
+    case Act::CombineBox:
+        return QStringLiteral("combine: click topic %1").arg(a.n);
+    case Act::CombineArticle:
+        return QStringLiteral("Статья");
+    case Act::CombineClose:
+        return QStringLiteral("close combine window");
     case Act::Open:
         return QStringLiteral("%1 Open: %2").arg(a.n % 2 ? "toolbar" : "menu", fileChoice(a.n / 2));
     case Act::Save:
-        return QStringLiteral("%1 Save: %2, answering %3").arg(a.n % 2 ? "toolbar" : "menu", fileChoice(a.n / 4), (a.n / 2) % 2 ? "Yes" : "No");
+        return QStringLiteral("%1 Save: %2, answering %3")
+            .arg(a.n % 2 ? "toolbar" : "menu", fileChoice(a.n / 4), (a.n / 2) % 2 ? "Yes" : "No");
     case Act::Print:
-        return QStringLiteral("%1 Print %2").arg(a.n % 2 ? "toolbar" : "menu", (a.n / 2) % 2 ? "with a printer" : "without a printer");
-    case Act::OpenThenCompose: return QStringLiteral("open %1, Command%2 during the load").arg(kLargeFile).arg(a.n);
-    case Act::OpenThenCloseWindow: return QStringLiteral("open %1, Закрыть окно during the load").arg(kLargeFile);
-    case Act::Restart: return QStringLiteral("start the program again");
-    case Act::Exit: return QStringLiteral("Выход");
+        return QStringLiteral("%1 Print %2")
+            .arg(a.n % 2 ? "toolbar" : "menu", (a.n / 2) % 2 ? "with a printer" : "without a printer");
+    case Act::OpenThenCompose:
+        return QStringLiteral("open %1, Command%2 during the load").arg(kLargeFile).arg(a.n);
+    case Act::OpenThenCloseWindow:
+        return QStringLiteral("open %1, Закрыть окно during the load").arg(kLargeFile);
+    case Act::Restart:
+        return QStringLiteral("start the program again");
+    case Act::Exit:
+        return QStringLiteral("Выход");
     }
     return {};
 }
@@ -195,27 +229,34 @@ struct SelectionModel {
     int tab = 14;
     std::vector<bool> ticked = std::vector<bool>(boxes().size(), false);
 
-    bool wholeTicked(int topic) const {
+    bool wholeTicked(int topic) const
+    {
         for (std::size_t i = 0; i < boxes().size(); ++i)
-            if (boxes()[i].topic == topic && boxes()[i].whole) return ticked[i];
+            if (boxes()[i].topic == topic && boxes()[i].whole)
+                return ticked[i];
         return false;
     }
-    bool enabled(std::size_t i) const {
+    bool enabled(std::size_t i) const
+    {
         const SelectionBox& b = boxes()[i];
         return b.section < 0 || !wholeTicked(b.topic);
     }
-    LabTableSelection tables() const {
+    LabTableSelection tables() const
+    {
         LabTableSelection t;
         for (std::size_t i = 0; i < boxes().size(); ++i)
-            if (boxes()[i].table > 0 && ticked[i]) t.set(static_cast<std::size_t>(boxes()[i].table - 1));
+            if (boxes()[i].table > 0 && ticked[i])
+                t.set(static_cast<std::size_t>(boxes()[i].table - 1));
         return t;
     }
-    TopicComposeRequest request(int topic) const {
+    TopicComposeRequest request(int topic) const
+    {
         TopicComposeRequest r;
         r.topic = *topicFromNumber(topic);
         for (std::size_t i = 0; i < boxes().size(); ++i) {
             const SelectionBox& b = boxes()[i];
-            if (b.topic != topic || !ticked[i]) continue;
+            if (b.topic != topic || !ticked[i])
+                continue;
             if (b.whole)
                 r.wholeArticle = true;
             else
@@ -232,11 +273,11 @@ struct ArticleModel {
     double size = kDesignSize;
     bool bold = false;
     bool italic = false;
-    int sizeIndex = -1;  // the list entry the size box stands on
+    int sizeIndex = -1; // the list entry the size box stands on
     QString sizeText = QStringLiteral("10");
-    QString remembered;     // the dialog's file, one of kFileNames, or empty
-    QStringList boxes;      // how each message box shown so far begins
-    QStringList printed;    // the printer's calls so far
+    QString remembered;  // the dialog's file, one of kFileNames, or empty
+    QStringList boxes;   // how each message box shown so far begins
+    QStringList printed; // the printer's calls so far
 };
 
 struct Model {
@@ -245,12 +286,13 @@ struct Model {
     bool about = false;
     std::optional<std::array<bool, kTopicCount>> combine;
     bool ended = false;
-    std::map<QString, QString> files;  // the session folder: name to the article saved there
+    std::map<QString, QString> files; // the session folder: name to the article saved there
 
     bool anyOpen() const { return selection || article || about || combine; }
 };
 
-const LabTableTexts& tableTexts() {
+const LabTableTexts& tableTexts()
+{
     static const LabTableTexts texts = buildLabTables();
     return texts;
 }
@@ -313,37 +355,50 @@ bool applicable(const Model& m, const Action& a)
            (!in.combine || m.combine);
 }
 
-ArticleModel& articleOf(Model& m) {
-    if (!m.article) m.article = ArticleModel{};
+ArticleModel& articleOf(Model& m)
+{
+    if (!m.article)
+        m.article = ArticleModel{};
     return *m.article;
 }
 
 // What the action must do.
-void step(Model& m, const Action& a) {
+void step(Model& m, const Action& a)
+{
     switch (a.act) {
-    case Act::Tab: m.selection->tab = a.n; break;
+    case Act::Tab:
+        m.selection->tab = a.n;
+        break;
     case Act::Box: {
         const auto i = static_cast<std::size_t>(a.n);
         m.selection->tab = boxes()[i].page;
-        if (m.selection->enabled(i)) m.selection->ticked[i] = !m.selection->ticked[i];
+        if (m.selection->enabled(i))
+            m.selection->ticked[i] = !m.selection->ticked[i];
         break;
     }
     case Act::TopicButton: {
         m.selection->tab = a.n - 1;
-        const ComposedArticle composed = composeTopicArticle(builtInCatalogue(), tableTexts(), m.selection->request(a.n));
+        const ComposedArticle composed =
+            composeTopicArticle(builtInCatalogue(), tableTexts(), m.selection->request(a.n));
         ArticleModel& article = articleOf(m);
         article.caption = fromCore(composed.caption);
         article.text = fromCore(composed.text);
-        if (a.n <= 3) m.selection.reset();
+        if (a.n <= 3)
+            m.selection.reset();
         break;
     }
     case Act::Combine:
         m.selection->tab = kExtraTab;
-        if (!m.combine) m.combine = std::array<bool, kTopicCount>{};
+        if (!m.combine)
+            m.combine = std::array<bool, kTopicCount>{};
         break;
     case Act::SelectionAbout:
-    case Act::ArticleAbout: m.about = true; break;
-    case Act::SelectionClose: m.selection.reset(); break;
+    case Act::ArticleAbout:
+        m.about = true;
+        break;
+    case Act::SelectionClose:
+        m.selection.reset();
+        break;
     case Act::SizeFromList:
         m.article->sizeIndex = a.n;
         m.article->size = kSizes.at(a.n).toDouble();
@@ -358,29 +413,46 @@ void step(Model& m, const Action& a) {
         }
         break;
     }
-    case Act::Bold: m.article->bold = !m.article->bold; break;
-    case Act::Italic: m.article->italic = !m.article->italic; break;
-    case Act::Type: m.article->text += kTyped.at(a.n) == "\n" ? QStringLiteral("\r\n") : kTyped.at(a.n); break;
+    case Act::Bold:
+        m.article->bold = !m.article->bold;
+        break;
+    case Act::Italic:
+        m.article->italic = !m.article->italic;
+        break;
+    case Act::Type:
+        m.article->text += kTyped.at(a.n) == "\n" ? QStringLiteral("\r\n") : kTyped.at(a.n);
+        break;
     case Act::CloseWindow:
         m.article.reset();
-        if (!m.selection) m.selection = SelectionModel{};
+        if (!m.selection)
+            m.selection = SelectionModel{};
         break;
-    case Act::ArticleClose: m.article.reset(); break;
+    case Act::ArticleClose:
+        m.article.reset();
+        break;
     case Act::AboutOk:
-    case Act::AboutClose: m.about = false; break;
-    case Act::CombineBox: (*m.combine)[static_cast<std::size_t>(a.n - 1)] ^= true; break;
+    case Act::AboutClose:
+        m.about = false;
+        break;
+    case Act::CombineBox:
+        (*m.combine)[static_cast<std::size_t>(a.n - 1)] ^= true;
+        break;
     case Act::CombineArticle: {
         TopicSelection topics;
-        for (std::size_t i = 0; i < kTopicCount; ++i) topics.set(i, (*m.combine)[i]);
+        for (std::size_t i = 0; i < kTopicCount; ++i)
+            topics.set(i, (*m.combine)[i]);
         const LabTableSelection tables = m.selection ? m.selection->tables() : LabTableSelection();
         articleOf(m).text = fromCore(composeCombinedArticle(builtInCatalogue(), tableTexts(), topics, tables));
         m.combine.reset();
         break;
     }
-    case Act::CombineClose: m.combine.reset(); break;
+    case Act::CombineClose:
+        m.combine.reset();
+        break;
     case Act::Open: {
         const int choice = a.n / 2;
-        if (choice == 0) break;
+        if (choice == 0)
+            break;
         ArticleModel& article = *m.article;
         article.remembered = kFileNames.at(choice - 1);
         const auto file = m.files.find(article.remembered);
@@ -393,12 +465,14 @@ void step(Model& m, const Action& a) {
     }
     case Act::Save: {
         const int choice = a.n / 4;
-        if (choice == 0) break;
+        if (choice == 0)
+            break;
         ArticleModel& article = *m.article;
         article.remembered = kFileNames.at(choice - 1);
         if (m.files.count(article.remembered)) {
             article.boxes.append(kOverwriteQuestion);
-            if ((a.n / 2) % 2 == 0) break;
+            if ((a.n / 2) % 2 == 0)
+                break;
         }
         if (article.remembered.contains(u'/'))
             article.boxes.append(kSaveFailed);
@@ -412,7 +486,8 @@ void step(Model& m, const Action& a) {
             article.boxes.append(kPrintFailed);
             break;
         }
-        article.printed << QStringLiteral("bold %1").arg(article.bold) << QStringLiteral("italic %1").arg(article.italic)
+        article.printed << QStringLiteral("bold %1").arg(article.bold)
+                        << QStringLiteral("italic %1").arg(article.italic)
                         << QStringLiteral("size %1").arg(article.size) << QStringLiteral("text ") + article.text;
         break;
     }
@@ -422,7 +497,9 @@ void step(Model& m, const Action& a) {
         m.article->remembered = kLargeFile;
         step(m, {Act::TopicButton, a.n});
         return;
-    case Act::OpenThenCloseWindow: step(m, {Act::CloseWindow}); return;
+    case Act::OpenThenCloseWindow:
+        step(m, {Act::CloseWindow});
+        return;
     case Act::Restart: {
         auto files = std::move(m.files);
         m = Model{};
@@ -438,12 +515,15 @@ void step(Model& m, const Action& a) {
         return;
     }
     }
-    if (!m.anyOpen()) m.ended = true;
+    if (!m.anyOpen())
+        m.ended = true;
 }
 
 // A random action that the state allows, weighted towards the common ones.
-Action randomAction(const Model& m, std::mt19937& rng) {
-    if (m.ended) return {Act::Restart};
+Action randomAction(const Model& m, std::mt19937& rng)
+{
+    if (m.ended)
+        return {Act::Restart};
     std::vector<std::pair<int, Action>> choices;
     auto add = [&](int weight, Act act, int lo, int hi) {
         std::uniform_int_distribution<int> pick(lo, hi);
@@ -470,7 +550,8 @@ Action randomAction(const Model& m, std::mt19937& rng) {
         add(1, Act::Save, 0, 15);
         add(1, Act::Print, 0, 3);
         add(1, Act::OpenThenCloseWindow, 0, 0);
-        if (m.selection) add(1, Act::OpenThenCompose, 1, kTopicCount);
+        if (m.selection)
+            add(1, Act::OpenThenCompose, 1, kTopicCount);
     }
     if (m.about) {
         add(2, Act::AboutOk, 0, 0);
@@ -482,16 +563,19 @@ Action randomAction(const Model& m, std::mt19937& rng) {
         add(1, Act::CombineClose, 0, 0);
     }
     int total = 0;
-    for (const auto& c : choices) total += c.first;
+    for (const auto& c : choices)
+        total += c.first;
     int roll = std::uniform_int_distribution<int>(0, total - 1)(rng);
     for (const auto& c : choices) {
-        if (roll < c.first) return c.second;
+        if (roll < c.first)
+            return c.second;
         roll -= c.first;
     }
     return choices.back().second;
 }
 
-std::vector<Action> randomSession(unsigned seed) {
+std::vector<Action> randomSession(unsigned seed)
+{
     std::mt19937 rng(seed);
     Model m;
     std::vector<Action> actions;
@@ -501,7 +585,8 @@ std::vector<Action> randomSession(unsigned seed) {
         step(m, a);
     }
     // "Выход" only ever as the last step, in every other session.
-    if (seed % 2 == 0 && m.selection) actions.push_back({Act::Exit});
+    if (seed % 2 == 0 && m.selection)
+        actions.push_back({Act::Exit});
     return actions;
 }
 
@@ -509,10 +594,12 @@ std::vector<Action> randomSession(unsigned seed) {
 
 // Answers the article window's dialogs as the next action says, and stands in for the printer.
 class ScriptedPlatform : public FileCommandsPlatform {
-public:
-    int execFileDialog(QFileDialog& dialog) override {
+  public:
+    int execFileDialog(QFileDialog& dialog) override
+    {
         shownNames.append(dialog.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"))->text());
-        if (nextFile.isEmpty()) return QDialog::Rejected;
+        if (nextFile.isEmpty())
+            return QDialog::Rejected;
         dialog.show();
         // Pasted into the name field with the focus in it, as the user does: then the dialog
         // drops the selection of the file it was started with.
@@ -523,31 +610,36 @@ public:
         field->setText(nextFile);
         auto* buttons = dialog.findChild<QDialogButtonBox*>(QStringLiteral("buttonBox"));
         for (QAbstractButton* button : buttons->buttons())
-            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole) button->click();
+            if (buttons->buttonRole(button) == QDialogButtonBox::AcceptRole)
+                button->click();
         return dialog.result();
     }
-    int execMessageBox(QMessageBox& box) override {
+    int execMessageBox(QMessageBox& box) override
+    {
         boxes.append(box.text().remove(QChar(0x200B)));
         return answerYes ? QMessageBox::Yes : QMessageBox::No;
     }
     class Recorder : public ArticlePrinter {
-    public:
+      public:
         explicit Recorder(QStringList& calls) : calls_(calls) {}
         void setFontBold(bool bold) override { calls_.append(QStringLiteral("bold %1").arg(bold)); }
         void setFontItalic(bool italic) override { calls_.append(QStringLiteral("italic %1").arg(italic)); }
         void setFontSize(qreal points) override { calls_.append(QStringLiteral("size %1").arg(points)); }
-        bool printText(const QString& article) override {
+        bool printText(const QString& article) override
+        {
             calls_.append(QStringLiteral("text ") + article);
             return true;
         }
-    private:
+
+      private:
         QStringList& calls_;
     };
-    std::unique_ptr<ArticlePrinter> defaultPrinter() override {
+    std::unique_ptr<ArticlePrinter> defaultPrinter() override
+    {
         return hasPrinter ? std::make_unique<Recorder>(printed) : nullptr;
     }
 
-    QString nextFile;  // a full path, or empty to cancel
+    QString nextFile; // a full path, or empty to cancel
     bool answerYes = true;
     bool hasPrinter = true;
     QStringList shownNames;
@@ -556,10 +648,12 @@ public:
 };
 
 // Through the system's own converter: ICU on Linux, Windows' code page 1251 on Windows.
-QByteArray windows1251(const QString& text) {
+QByteArray windows1251(const QString& text)
+{
 #ifdef Q_OS_WIN
     const auto* wide = reinterpret_cast<const wchar_t*>(text.utf16());
-    const int size = WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), nullptr, 0, nullptr, nullptr);
+    const int size =
+        WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), nullptr, 0, nullptr, nullptr);
     QByteArray bytes(size, Qt::Uninitialized);
     WideCharToMultiByte(1251, WC_NO_BEST_FIT_CHARS, wide, int(text.size()), bytes.data(), size, nullptr, nullptr);
     return bytes;
@@ -570,30 +664,37 @@ QByteArray windows1251(const QString& text) {
 }
 
 class Session {
-public:
+  public:
     Session() { start(); }
-    ~Session() {
+    ~Session()
+    {
         spy_.reset();
         owner_.reset();
         settle();
     }
 
     // Runs the actions, checking after each; returns the first difference from the model.
-    std::optional<QString> run(const std::vector<Action>& actions) {
-        if (auto failure = check(-1)) return failure;
+    std::optional<QString> run(const std::vector<Action>& actions)
+    {
+        if (auto failure = check(-1))
+            return failure;
         for (std::size_t i = 0; i < actions.size(); ++i) {
             const Action& a = actions[i];
-            if (!applicable(model_, a)) continue;
-            if (auto failure = drive(a)) return QStringLiteral("step %1 (%2): %3").arg(i).arg(describe(a), *failure);
+            if (!applicable(model_, a))
+                continue;
+            if (auto failure = drive(a))
+                return QStringLiteral("step %1 (%2): %3").arg(i).arg(describe(a), *failure);
             step(model_, a);
             settle();
-            if (auto failure = check(static_cast<int>(i))) return QStringLiteral("after step %1 (%2): %3").arg(i).arg(describe(a), *failure);
+            if (auto failure = check(static_cast<int>(i)))
+                return QStringLiteral("after step %1 (%2): %3").arg(i).arg(describe(a), *failure);
         }
         return std::nullopt;
     }
 
-private:
-    void start() {
+  private:
+    void start()
+    {
         spy_.reset();
         owner_.reset();
         platform_ = nullptr;
@@ -605,7 +706,8 @@ private:
         selectionBoxes_.clear();
     }
 
-    const std::vector<QCheckBox*>& boxesOf(SelectionWindow* form) {
+    const std::vector<QCheckBox*>& boxesOf(SelectionWindow* form)
+    {
         if (cachedFor_ != form || selectionBoxes_.empty()) {
             selectionBoxes_.clear();
             for (const SelectionBox& b : boxes())
@@ -616,7 +718,8 @@ private:
     }
 
     // QTest's keyClicks takes Latin-1 only; Cyrillic goes as key events carrying their text.
-    static void typeText(QWidget* widget, const QString& typed) {
+    static void typeText(QWidget* widget, const QString& typed)
+    {
         for (const QChar c : typed) {
             QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
             QApplication::sendEvent(widget, &press);
@@ -626,21 +729,28 @@ private:
     }
 
     // A box reacts to clicks on its indicator and caption, not on the free room to their right.
-    static void clickBox(QCheckBox* box) {
+    static void clickBox(QCheckBox* box)
+    {
         const QPoint caption(std::min(box->width(), box->sizeHint().width()) / 2, box->height() / 2);
         QTest::mouseClick(box, Qt::LeftButton, {}, caption);
     }
 
-    static void clickTab(SelectionWindow* form, int page) { QTest::mouseClick(form->tabs()->tabButton(page), Qt::LeftButton); }
+    static void clickTab(SelectionWindow* form, int page)
+    {
+        QTest::mouseClick(form->tabs()->tabButton(page), Qt::LeftButton);
+    }
 
-    static QAction* action(QWidget* window, const char* name) {
+    static QAction* action(QWidget* window, const char* name)
+    {
         auto* a = window->findChild<QAction*>(QString::fromLatin1(name));
-        if (!a) qFatal("no action %s", name);
+        if (!a)
+            qFatal("no action %s", name);
         return a;
     }
 
     // The scripted platform of the article window that exists now, installed on first use.
-    ScriptedPlatform* platformOf(ArticleWindow* article) {
+    ScriptedPlatform* platformOf(ArticleWindow* article)
+    {
         if (platformFor_ != article) {
             platform_ = new ScriptedPlatform;
             uitest::child<ArticleFileCommands>(article, QString())
@@ -654,12 +764,15 @@ private:
 
     // Opens the large file with "Открыть" and lets one more piece in; the load must then still
     // be running, with Text1 read-only.
-    std::optional<QString> startLargeOpen(ArticleWindow* article) {
+    std::optional<QString> startLargeOpen(ArticleWindow* article)
+    {
         const QString path = pathOf(kLargeFile);
         if (!QFileInfo::exists(path)) {
             QFile file(path);
-            if (!file.open(QIODevice::WriteOnly)) return QStringLiteral("cannot write %1").arg(path);
-            for (int line = 0; line < 4000; ++line) file.write("  line " + QByteArray::number(line) + "\r\n");
+            if (!file.open(QIODevice::WriteOnly))
+                return QStringLiteral("cannot write %1").arg(path);
+            for (int line = 0; line < 4000; ++line)
+                file.write("  line " + QByteArray::number(line) + "\r\n");
         }
         // Small pieces for this file only: every other file still comes in one piece.
         const qsizetype usual = article->text()->loadPieceBytes();
@@ -668,13 +781,16 @@ private:
         action(article, "mnuFile1")->trigger();
         article->text()->setLoadPieceBytes(usual);
         QCoreApplication::processEvents();
-        if (!article->text()->isLoading()) return QStringLiteral("the large file is not loading in pieces");
-        if (!article->text()->isReadOnly()) return QStringLiteral("Text1 is editable during a load");
+        if (!article->text()->isLoading())
+            return QStringLiteral("the large file is not loading in pieces");
+        if (!article->text()->isReadOnly())
+            return QStringLiteral("Text1 is editable during a load");
         return std::nullopt;
     }
 
     // Does what the user does; a control that is not there is a failure of its own.
-    std::optional<QString> drive(const Action& a) {
+    std::optional<QString> drive(const Action& a)
+    {
         SelectionWindow* selection = owner_->selection();
         ArticleWindow* article = owner_->article();
         AboutWindow* about = owner_->about();
@@ -689,7 +805,9 @@ private:
         if (in.combine && !combine)
             return QStringLiteral("no combine window to act on");
         switch (a.act) {
-        case Act::Tab: clickTab(selection, a.n); break;
+        case Act::Tab:
+            clickTab(selection, a.n);
+            break;
         case Act::Box: {
             const auto i = static_cast<std::size_t>(a.n);
             clickTab(selection, boxes()[i].page);
@@ -705,14 +823,24 @@ private:
             clickTab(selection, kExtraTab);
             QTest::mouseClick(uitest::child<LabelButton>(selection, QStringLiteral("Label3")), Qt::LeftButton);
             break;
-        case Act::SelectionAbout: action(selection, "mnuAb1")->trigger(); break;
-        case Act::SelectionClose: selection->close(); break;
-        case Act::Exit: action(selection, "mnuEx1")->trigger(); break;
-        case Act::Restart: start(); break;
-        default: break;
+        case Act::SelectionAbout:
+            action(selection, "mnuAb1")->trigger();
+            break;
+        case Act::SelectionClose:
+            selection->close();
+            break;
+        case Act::Exit:
+            action(selection, "mnuEx1")->trigger();
+            break;
+        case Act::Restart:
+            start();
+            break;
+        default:
+            break;
         }
         if (a.act == Act::OpenThenCompose || a.act == Act::OpenThenCloseWindow) {
-            if (auto failure = startLargeOpen(article)) return failure;
+            if (auto failure = startLargeOpen(article))
+                return failure;
             if (a.act == Act::OpenThenCompose) {
                 clickTab(selection, a.n - 1);
                 QTest::mouseClick(uitest::child<QPushButton>(selection, QStringLiteral("Command%1").arg(a.n)),
@@ -741,7 +869,8 @@ private:
             if (a.act != Act::Print) {
                 const QString shown = platform->shownNames.value(platform->shownNames.size() - 1);
                 const QString expected = remembered.isEmpty() ? QString() : QFileInfo(remembered).fileName();
-                if (shown != expected) return QStringLiteral("the dialog showed the name \"%1\", expected \"%2\"").arg(shown, expected);
+                if (shown != expected)
+                    return QStringLiteral("the dialog showed the name \"%1\", expected \"%2\"").arg(shown, expected);
             }
         }
         switch (a.act) {
@@ -749,7 +878,8 @@ private:
             auto* box = uitest::child<SizeCombo>(article, QStringLiteral("Combo1"));
             box->showPopup();
             QAbstractItemView* view = box->view();
-            if (!QTest::qWaitFor([view] { return view->isVisible(); })) return QStringLiteral("the size list does not open");
+            if (!QTest::qWaitFor([view] { return view->isVisible(); }))
+                return QStringLiteral("the size list does not open");
             const QModelIndex entry = box->model()->index(a.n, 0);
             QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
             break;
@@ -773,9 +903,15 @@ private:
                 typeText(text, kTyped.at(a.n));
             break;
         }
-        case Act::CloseWindow: action(article, "mnuFile4")->trigger(); break;
-        case Act::ArticleAbout: action(article, "mnuAbout1")->trigger(); break;
-        case Act::ArticleClose: article->close(); break;
+        case Act::CloseWindow:
+            action(article, "mnuFile4")->trigger();
+            break;
+        case Act::ArticleAbout:
+            action(article, "mnuAbout1")->trigger();
+            break;
+        case Act::ArticleClose:
+            article->close();
+            break;
         case Act::AboutOk:
         case Act::AboutClose:
             if (a.act == Act::AboutOk)
@@ -793,37 +929,50 @@ private:
             else
                 combine->close();
             break;
-        default: break;
+        default:
+            break;
         }
         return std::nullopt;
     }
 
-    template <typename Form>
-    static std::optional<QString> checkOne(const char* name, Form* instance, bool expected) {
+    template <typename Form> static std::optional<QString> checkOne(const char* name, Form* instance, bool expected)
+    {
         int alive = 0;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (qobject_cast<Form*>(w)) ++alive;
-        if (alive > 1) return QStringLiteral("%1 exists %2 times").arg(name).arg(alive);
+            if (qobject_cast<Form*>(w))
+                ++alive;
+        if (alive > 1)
+            return QStringLiteral("%1 exists %2 times").arg(name).arg(alive);
         if ((instance != nullptr) != expected)
-            return QStringLiteral("%1 %2").arg(name, expected ? "should be open but is not" : "should be closed but is open");
-        if (instance && !instance->isVisible()) return QStringLiteral("%1 exists but is not shown").arg(name);
+            return QStringLiteral("%1 %2").arg(name,
+                                               expected ? "should be open but is not" : "should be closed but is open");
+        if (instance && !instance->isVisible())
+            return QStringLiteral("%1 exists but is not shown").arg(name);
         return std::nullopt;
     }
 
-    std::optional<QString> check(int) {
+    std::optional<QString> check(int)
+    {
         const Model& m = model_;
-        if (auto f = checkOne("selection window", owner_->selection(), m.selection.has_value())) return f;
-        if (auto f = checkOne("article window", owner_->article(), m.article.has_value())) return f;
-        if (auto f = checkOne("About window", owner_->about(), m.about)) return f;
-        if (auto f = checkOne("combine window", owner_->combine(), m.combine.has_value())) return f;
-        if (owner_->splash()) return QStringLiteral("a splash window appeared");
+        if (auto f = checkOne("selection window", owner_->selection(), m.selection.has_value()))
+            return f;
+        if (auto f = checkOne("article window", owner_->article(), m.article.has_value()))
+            return f;
+        if (auto f = checkOne("About window", owner_->about(), m.about))
+            return f;
+        if (auto f = checkOne("combine window", owner_->combine(), m.combine.has_value()))
+            return f;
+        if (owner_->splash())
+            return QStringLiteral("a splash window appeared");
         if (spy_->count() != (m.ended ? 1 : 0))
             return QStringLiteral("program ended %1 times, expected %2").arg(spy_->count()).arg(m.ended ? 1 : 0);
 
         if (m.selection) {
             SelectionWindow* form = owner_->selection();
             if (form->tabs()->currentIndex() != m.selection->tab)
-                return QStringLiteral("tab %1 is shown, expected %2").arg(form->tabs()->currentIndex()).arg(m.selection->tab);
+                return QStringLiteral("tab %1 is shown, expected %2")
+                    .arg(form->tabs()->currentIndex())
+                    .arg(m.selection->tab);
             const auto& shown = boxesOf(form);
             for (std::size_t i = 0; i < shown.size(); ++i) {
                 const QCheckBox* box = shown[i];
@@ -832,7 +981,9 @@ private:
                 if (box->isEnabled() != m.selection->enabled(i))
                     return QStringLiteral("%1 is %2").arg(boxes()[i].name, box->isEnabled() ? "enabled" : "disabled");
                 if (box->isVisible() != (boxes()[i].page == m.selection->tab))
-                    return QStringLiteral("%1 is %2 on tab %3").arg(boxes()[i].name, box->isVisible() ? "visible" : "hidden").arg(m.selection->tab);
+                    return QStringLiteral("%1 is %2 on tab %3")
+                        .arg(boxes()[i].name, box->isVisible() ? "visible" : "hidden")
+                        .arg(m.selection->tab);
             }
         }
         if (m.article) {
@@ -843,43 +994,65 @@ private:
             const QString text = form->articleText();
             if (text != e.text) {
                 qsizetype at = 0;
-                while (at < text.size() && at < e.text.size() && text[at] == e.text[at]) ++at;
-                return QStringLiteral("text differs at character %1 of %2 (expected %3 characters): got \"%4\", expected \"%5\"")
-                    .arg(at).arg(text.size()).arg(e.text.size())
+                while (at < text.size() && at < e.text.size() && text[at] == e.text[at])
+                    ++at;
+                return QStringLiteral(
+                           "text differs at character %1 of %2 (expected %3 characters): got \"%4\", expected \"%5\"")
+                    .arg(at)
+                    .arg(text.size())
+                    .arg(e.text.size())
                     .arg(text.mid(at, 30).toHtmlEscaped(), e.text.mid(at, 30).toHtmlEscaped());
             }
             const QFont font = form->text()->font();
-            if (font.pointSizeF() != e.size) return QStringLiteral("font size %1, expected %2").arg(font.pointSizeF()).arg(e.size);
-            if (font.bold() != e.bold) return QStringLiteral("bold is %1").arg(font.bold() ? "on" : "off");
-            if (font.italic() != e.italic) return QStringLiteral("italic is %1").arg(font.italic() ? "on" : "off");
+            if (font.pointSizeF() != e.size)
+                return QStringLiteral("font size %1, expected %2").arg(font.pointSizeF()).arg(e.size);
+            if (font.bold() != e.bold)
+                return QStringLiteral("bold is %1").arg(font.bold() ? "on" : "off");
+            if (font.italic() != e.italic)
+                return QStringLiteral("italic is %1").arg(font.italic() ? "on" : "off");
             const QString sizeText = uitest::child<SizeCombo>(form, QStringLiteral("Combo1"))->currentText();
-            if (sizeText != e.sizeText) return QStringLiteral("size box shows \"%1\", expected \"%2\"").arg(sizeText, e.sizeText);
+            if (sizeText != e.sizeText)
+                return QStringLiteral("size box shows \"%1\", expected \"%2\"").arg(sizeText, e.sizeText);
 
             const QString remembered = uitest::child<ArticleFileCommands>(form, QString())->rememberedPath();
             const QString expected = e.remembered.isEmpty() ? QString() : pathOf(e.remembered);
-            if (remembered != expected) return QStringLiteral("the dialog remembers \"%1\", expected \"%2\"").arg(remembered, expected);
+            if (remembered != expected)
+                return QStringLiteral("the dialog remembers \"%1\", expected \"%2\"").arg(remembered, expected);
             const QStringList boxes = platformFor_ == form ? platform_->boxes : QStringList();
             if (boxes.size() != e.boxes.size())
-                return QStringLiteral("%1 message boxes, expected %2: %3").arg(boxes.size()).arg(e.boxes.size()).arg(boxes.join(u'|'));
+                return QStringLiteral("%1 message boxes, expected %2: %3")
+                    .arg(boxes.size())
+                    .arg(e.boxes.size())
+                    .arg(boxes.join(u'|'));
             for (qsizetype i = 0; i < boxes.size(); ++i)
                 if (!boxes[i].startsWith(e.boxes[i]))
-                    return QStringLiteral("message box %1 says \"%2\", expected it to begin \"%3\"").arg(i).arg(boxes[i], e.boxes[i]);
+                    return QStringLiteral("message box %1 says \"%2\", expected it to begin \"%3\"")
+                        .arg(i)
+                        .arg(boxes[i], e.boxes[i]);
             const QStringList printed = platformFor_ == form ? platform_->printed : QStringList();
             if (printed != e.printed)
-                return QStringLiteral("the printer got %1 calls, expected %2 (%3)").arg(printed.size()).arg(e.printed.size()).arg(printed.join(u'|').left(200));
+                return QStringLiteral("the printer got %1 calls, expected %2 (%3)")
+                    .arg(printed.size())
+                    .arg(e.printed.size())
+                    .arg(printed.join(u'|').left(200));
         }
         for (const auto& [name, text] : m.files) {
             QFile file(pathOf(name));
-            if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("%1 is missing").arg(name);
-            if (file.readAll() != windows1251(text) + "\r\n") return QStringLiteral("%1 does not hold the article saved there").arg(name);
+            if (!file.open(QIODevice::ReadOnly))
+                return QStringLiteral("%1 is missing").arg(name);
+            if (file.readAll() != windows1251(text) + "\r\n")
+                return QStringLiteral("%1 does not hold the article saved there").arg(name);
         }
-        if (QFileInfo::exists(pathOf(kFileNames.at(2)))) return QStringLiteral("a file appeared in a folder that does not exist");
+        if (QFileInfo::exists(pathOf(kFileNames.at(2))))
+            return QStringLiteral("a file appeared in a folder that does not exist");
         if (m.combine) {
             CombineWindow* form = owner_->combine();
             for (int topic = 1; topic <= kTopicCount; ++topic) {
                 const bool ticked = uitest::child<QCheckBox>(form, combineBoxName(topic))->isChecked();
                 if (ticked != (*m.combine)[static_cast<std::size_t>(topic - 1)])
-                    return QStringLiteral("combine box of topic %1 is %2").arg(topic).arg(ticked ? "ticked" : "not ticked");
+                    return QStringLiteral("combine box of topic %1 is %2")
+                        .arg(topic)
+                        .arg(ticked ? "ticked" : "not ticked");
             }
         }
         return std::nullopt;
@@ -892,17 +1065,19 @@ private:
     std::vector<QCheckBox*> selectionBoxes_;
     QTemporaryDir scratch_;
     QDir folder_{scratch_.path()};
-    ScriptedPlatform* platform_ = nullptr;  // owned by the article window's commands
+    ScriptedPlatform* platform_ = nullptr; // owned by the article window's commands
     QPointer<ArticleWindow> platformFor_;
 };
 
-std::optional<QString> runFresh(const std::vector<Action>& actions) {
+std::optional<QString> runFresh(const std::vector<Action>& actions)
+{
     Session session;
     return session.run(actions);
 }
 
 // Drops chunks of actions, then single actions, for as long as what is left still fails.
-std::vector<Action> shrink(std::vector<Action> actions) {
+std::vector<Action> shrink(std::vector<Action> actions)
+{
     for (std::size_t chunk = actions.size() / 2; chunk >= 1; chunk /= 2) {
         bool removed = true;
         while (removed) {
@@ -919,37 +1094,48 @@ std::vector<Action> shrink(std::vector<Action> actions) {
                 }
             }
         }
-        if (chunk == 1) break;
+        if (chunk == 1)
+            break;
     }
     return actions;
 }
 
-}  // namespace
+} // namespace
 
 class ModelTest : public uitest::WindowTest {
     Q_OBJECT
-private slots:
+  private slots:
     void randomSessions_data();
     void randomSessions();
 };
 
-void ModelTest::randomSessions_data() {
+void ModelTest::randomSessions_data()
+{
     QTest::addColumn<unsigned>("seed");
-    const int seeds = qEnvironmentVariableIsSet("TAVREMIK_MODEL_SEEDS") ? qEnvironmentVariableIntValue("TAVREMIK_MODEL_SEEDS") : 20;
-    for (int s = 1; s <= seeds; ++s) QTest::addRow("seed %d", s) << static_cast<unsigned>(s);
+    const int seeds =
+        qEnvironmentVariableIsSet("TAVREMIK_MODEL_SEEDS") ? qEnvironmentVariableIntValue("TAVREMIK_MODEL_SEEDS") : 20;
+    for (int s = 1; s <= seeds; ++s)
+        QTest::addRow("seed %d", s) << static_cast<unsigned>(s);
 }
 
-void ModelTest::randomSessions() {
+void ModelTest::randomSessions()
+{
     QFETCH(unsigned, seed);
     const std::vector<Action> actions = randomSession(seed);
     const std::optional<QString> failure = runFresh(actions);
-    if (!failure) return;
+    if (!failure)
+        return;
 
     const std::vector<Action> shortest = shrink(actions);
     QString report = QStringLiteral("seed %1 fails: %2\nshortest failing sequence (%3 of %4 actions):\n")
-                         .arg(seed).arg(*failure).arg(shortest.size()).arg(actions.size());
-    for (std::size_t i = 0; i < shortest.size(); ++i) report += QStringLiteral("  %1. %2\n").arg(i + 1).arg(describe(shortest[i]));
-    if (auto last = runFresh(shortest)) report += QStringLiteral("it fails %1\n").arg(*last);
+                         .arg(seed)
+                         .arg(*failure)
+                         .arg(shortest.size())
+                         .arg(actions.size());
+    for (std::size_t i = 0; i < shortest.size(); ++i)
+        report += QStringLiteral("  %1. %2\n").arg(i + 1).arg(describe(shortest[i]));
+    if (auto last = runFresh(shortest))
+        report += QStringLiteral("it fails %1\n").arg(*last);
     QFAIL(qPrintable(report));
 }
 

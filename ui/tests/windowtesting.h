@@ -1,6 +1,7 @@
 #pragma once
 
 #include "startup.h"
+#include "tavremik/compose.h"
 #include "uitexts.h"
 #include "windowowner.h"
 
@@ -16,7 +17,6 @@
 
 #include <array>
 #include <memory>
-#include "tavremik/compose.h"
 
 namespace uitest {
 

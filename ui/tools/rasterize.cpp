@@ -53,8 +53,8 @@ bool writeIcon(QSvgRenderer& renderer, const QString& path, const QStringList& s
         const int side = sizes[i].toInt();
         out.append(char(side == 256 ? 0 : side));
         out.append(char(side == 256 ? 0 : side));
-        appendLe(out, 0, 2); // no palette, reserved
-        appendLe(out, 1, 2); // planes
+        appendLe(out, 0, 2);  // no palette, reserved
+        appendLe(out, 1, 2);  // planes
         appendLe(out, 32, 2); // bits per pixel
         appendLe(out, quint32(pngs[i].size()), 4);
         appendLe(out, offset, 4);
@@ -75,8 +75,10 @@ int main(int argc, char** argv)
     const QString out = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QString();
     const bool icon = out.endsWith(QLatin1String(".ico"));
     if (argc != (icon ? 4 : 5)) {
-        std::fprintf(stderr, "usage: %s in.svg out.png|out.jpg width height\n"
-                             "       %s in.svg out.ico size[,size...]\n", argv[0], argv[0]);
+        std::fprintf(stderr,
+                     "usage: %s in.svg out.png|out.jpg width height\n"
+                     "       %s in.svg out.ico size[,size...]\n",
+                     argv[0], argv[0]);
         return 2;
     }
     QSvgRenderer renderer(QString::fromLocal8Bit(argv[1]));
@@ -89,7 +91,8 @@ int main(int argc, char** argv)
         written = writeIcon(renderer, out, QString::fromLatin1(argv[3]).split(u','));
     } else {
         const bool jpeg = out.endsWith(QLatin1String(".jpg"));
-        const QImage image = render(renderer, QString::fromLatin1(argv[3]).toInt(), QString::fromLatin1(argv[4]).toInt(), jpeg);
+        const QImage image =
+            render(renderer, QString::fromLatin1(argv[3]).toInt(), QString::fromLatin1(argv[4]).toInt(), jpeg);
         written = image.save(out, jpeg ? "JPG" : "PNG", jpeg ? 92 : -1);
     }
     if (!written) {

@@ -1,6 +1,7 @@
 // Starts the program's windows as a user would meet them and saves a PNG of each into the given
 // folder: the splash, the selection window on tabs 14, 0, 1 and 15, the article window with an
-// article and with its find bar open on a match, the combine window and the About window. Run it under Xvfb (scripts/screenshots).
+// article and with its find bar open on a match, the combine window and the About window. Run it under Xvfb
+// (scripts/screenshots).
 #include "aboutwindow.h"
 #include "articlefilecommands.h"
 #include "articlewindow.h"

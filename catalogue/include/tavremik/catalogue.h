@@ -15,7 +15,10 @@ enum class TopicId : std::uint8_t { I = 1, II, III, IV, V, VI, VII, VIII, IX, X,
 
 inline constexpr int kTopicCount = 15;
 
-constexpr int topicNumber(TopicId id) { return static_cast<int>(id); }
+constexpr int topicNumber(TopicId id)
+{
+    return static_cast<int>(id);
+}
 std::optional<TopicId> topicFromNumber(int number);
 std::string_view romanNumeral(TopicId id);
 // Accepts a roman numeral (I..XV, any case) or a number 1..15.
@@ -31,7 +34,7 @@ enum class SectionKind : std::uint8_t {
 };
 
 inline constexpr std::array<SectionKind, 5> kSectionKinds = {
-    SectionKind::Definition, SectionKind::Examination, SectionKind::TreatmentMeasures,
+    SectionKind::Definition,        SectionKind::Examination,           SectionKind::TreatmentMeasures,
     SectionKind::InpatientDuration, SectionKind::TreatmentRequirements,
 };
 
@@ -43,13 +46,13 @@ std::optional<SectionKind> parseSectionKind(std::string_view name);
 
 // The seven laboratory reference tables in append order.
 enum class LabTable : std::uint8_t {
-    LaboratoryIndicators = 1,  // Check6
-    SerumHormones,             // Check7
-    SerumEnzymes,              // Check8
-    UrineBiochemistry,         // Check9
-    Coagulation,               // Check10
-    BloodCount,                // Check11
-    Immunology,                // Check12
+    LaboratoryIndicators = 1, // Check6
+    SerumHormones,            // Check7
+    SerumEnzymes,             // Check8
+    UrineBiochemistry,        // Check9
+    Coagulation,              // Check10
+    BloodCount,               // Check11
+    Immunology,               // Check12
 };
 
 inline constexpr int kLabTableCount = 7;
@@ -61,7 +64,7 @@ std::u16string_view labTableText(LabTable table);
 
 // A view on one section's embedded text: CR LF CR LF, then its lines joined by CR LF.
 class SectionText {
-public:
+  public:
     constexpr SectionText(SectionKind kind, std::u16string_view body) : kind_(kind), body_(body) {}
     SectionKind kind() const { return kind_; }
     // Everything after the section opening.
@@ -71,20 +74,20 @@ public:
     void appendTo(std::u16string& out) const;
     std::u16string text() const;
 
-private:
+  private:
     SectionKind kind_;
     std::u16string_view body_;
 };
 
 // A view on a topic's whole article: its section texts joined in section order.
 class WholeArticleText {
-public:
+  public:
     explicit WholeArticleText(std::span<const SectionText> sections) : sections_(sections) {}
     std::size_t size() const;
     void appendTo(std::u16string& out) const;
     std::u16string text() const;
 
-private:
+  private:
     std::span<const SectionText> sections_;
 };
 
@@ -113,7 +116,7 @@ struct Topic : TopicIdentity {
 
 // The built-in, read-only table of the fifteen topics in catalogue order.
 class ProtocolCatalogue {
-public:
+  public:
     ProtocolCatalogue();
     // The topics view sections_; a copy would view the original's.
     ProtocolCatalogue(const ProtocolCatalogue&) = delete;
@@ -122,8 +125,8 @@ public:
     const std::vector<Topic>& topics() const { return topics_; }
     const Topic& topic(TopicId id) const { return topics_[static_cast<std::size_t>(topicNumber(id) - 1)]; }
 
-private:
-    std::vector<SectionText> sections_;  // every section, in catalogue order
+  private:
+    std::vector<SectionText> sections_; // every section, in catalogue order
     std::vector<Topic> topics_;
 };
 
@@ -133,4 +136,4 @@ const ProtocolCatalogue& builtInCatalogue();
 // Whether the built-in catalogue's topic has the section.
 bool topicHasSection(TopicId topic, SectionKind kind);
 
-}  // namespace tavremik
+} // namespace tavremik

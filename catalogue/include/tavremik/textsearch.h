@@ -55,7 +55,7 @@ inline constexpr std::size_t kNotFound = static_cast<std::size_t>(-1);
 
 // A text to look for, folded once.
 class TextMatcher {
-public:
+  public:
     TextMatcher(std::u16string_view needle, bool matchCase);
 
     bool empty() const { return needle_.empty(); }
@@ -67,7 +67,7 @@ public:
     std::size_t findPrevious(std::u16string_view text, std::size_t before) const;
     bool occursIn(std::u16string_view text) const { return findNext(text, 0) != kNotFound; }
 
-private:
+  private:
     bool matchesAt(std::u16string_view text, std::size_t at) const;
 
     std::u16string needle_;
@@ -84,9 +84,9 @@ private:
 struct CatalogueMatch {
     TopicId topic;
     SectionKind kind;
-    int line;                  // in the section text as composed alone, counting from 1: lines 1 and 2
-                               // are the section opening's two empty lines
-    std::u16string_view text;  // the line without its indent
+    int line;                 // in the section text as composed alone, counting from 1: lines 1 and 2
+                              // are the section opening's two empty lines
+    std::u16string_view text; // the line without its indent
 };
 
 // Every line of every section of the catalogue, in catalogue order, that holds all the terms
@@ -94,4 +94,4 @@ struct CatalogueMatch {
 std::vector<CatalogueMatch> searchCatalogue(const ProtocolCatalogue& catalogue,
                                             const std::vector<std::u16string>& terms);
 
-}  // namespace tavremik
+} // namespace tavremik

@@ -54,5 +54,4 @@ ComposedArticle composeTopicArticle(const ProtocolCatalogue& catalogue, const La
 std::u16string composeCombinedArticle(const ProtocolCatalogue& catalogue, const LabTableTexts& tables,
                                       TopicSelection topics, LabTableSelection labTables);
 
-
-}  // namespace tavremik
+} // namespace tavremik
