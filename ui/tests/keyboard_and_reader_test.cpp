@@ -24,7 +24,6 @@
 using namespace tavremik;
 using namespace tavremik::ui;
 using uitest::child;
-using uitest::settle;
 
 namespace {
 
