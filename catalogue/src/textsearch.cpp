@@ -155,7 +155,8 @@ std::vector<CatalogueMatch> searchCatalogue(const ProtocolCatalogue& catalogue,
 {
     std::vector<TextMatcher> matchers;
     for (const std::u16string& term : terms) {
-        if (term.empty()) {
+        // A line holds no line break, so a term with a CR or an LF is on no line.
+        if (term.empty() || term.find_first_of(u"\r\n") != std::u16string::npos) {
             return {};
         }
         matchers.emplace_back(term, false);
@@ -190,7 +191,8 @@ std::vector<CatalogueMatch> searchCatalogue(const ProtocolCatalogue& catalogue,
                 if (all) {
                     matches.push_back({topic.id, section.kind(), line, text});
                 }
-                at = lineEnd >= body.size() ? kNotFound : first.findNext(body, lineEnd);
+                // On from the next line: a line is reported once, however often it holds the term.
+                at = lineEnd >= body.size() ? kNotFound : first.findNext(body, lineEnd + 2);
             }
         }
     }

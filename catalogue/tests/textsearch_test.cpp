@@ -79,5 +79,28 @@ TEST(CatalogueSearch, AllTermsOnOneLineInCatalogueOrder)
     EXPECT_TRUE(searchCatalogue(builtInCatalogue(), {u"омепразол", u""}).empty());
 }
 
+// A term with a line break is on no line: the search ends with nothing found instead of finding
+// the line ends themselves (or the same one for ever).
+TEST(CatalogueSearch, TermWithALineBreakIsOnNoLine)
+{
+    for (const std::u16string& term :
+         {std::u16string(u"\r"), std::u16string(u"\n"), std::u16string(u"\r\n"), std::u16string(u"мг\r\n")}) {
+        EXPECT_TRUE(searchCatalogue(builtInCatalogue(), {term}).empty());
+        EXPECT_TRUE(searchCatalogue(builtInCatalogue(), {u"мг", term}).empty());
+    }
+}
+
+// A line is reported once, however often it holds the term.
+TEST(CatalogueSearch, EachLineOnce)
+{
+    const std::vector<CatalogueMatch> spaces = searchCatalogue(builtInCatalogue(), {u" "});
+    ASSERT_FALSE(spaces.empty());
+    for (std::size_t k = 1; k < spaces.size(); ++k) {
+        const CatalogueMatch& a = spaces[k - 1];
+        const CatalogueMatch& b = spaces[k];
+        EXPECT_FALSE(a.topic == b.topic && a.kind == b.kind && a.line == b.line) << a.line;
+    }
+}
+
 } // namespace
 } // namespace tavremik
